@@ -1,0 +1,25 @@
+#pragma once
+// The options of the quillmoor command.
+#include <optional>
+#include <string>
+
+#include "platform/App.h"
+
+namespace qm {
+
+struct CommandLine {
+    AppOptions app;
+    std::string user_dir;
+    bool fresh_user_dir = false;
+    std::string start_scene;
+    std::string dump_file;
+    bool check_story = false;
+    std::optional<int> export_week;
+    bool help = false;
+    std::string error;
+
+    static CommandLine parse(int argc, char** argv);
+    static const char* usage();
+};
+
+}  // namespace qm

@@ -1,0 +1,110 @@
+#include "app/GameSetup.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/ProgressScreens.h"
+#include "app/ServiceScriptCommands.h"
+#include "app/Services.h"
+#include "debug/Debug.h"
+#include "debug/PlatformDemo.h"
+#include "engine/EngineScreens.h"
+#include "game/Globals.h"
+#include "platform/App.h"
+#include "platform/AudioServer.h"
+#include "platform/InputMap.h"
+#include "platform/OS.h"
+#include "platform/PictureCache.h"
+#include "platform/Resources.h"
+#include "platform/Sprite.h"
+
+namespace qm {
+
+namespace {
+
+std::unique_ptr<AudioServer> g_audio;
+
+// Program-wide keys that belong to no screen: full screen on F, F11 and
+// Alt+Enter, remembered as the full-screen setting.
+class WindowActions : public Node {
+public:
+    WindowActions() : Node("WindowActions") { set_pause_mode(PauseMode::Process); }
+
+protected:
+    void _unhandled_input(InputEvent& event) override {
+        if (!InputMap::instance().is_action_pressed(event, "fullscreen")) return;
+        event.handled = true;
+        App* app = App::current();
+        if (!app) return;
+        bool on = !app->fullscreen();
+        if (Globals* g = Globals::get()) {
+            g->full_screen = on;
+            g->update_settings();
+        } else {
+            app->set_fullscreen(on);
+        }
+    }
+};
+
+// A scene id that names a picture opens as a screen showing it whole.
+std::unique_ptr<Node> picture_screen(const std::string& scene_id, const std::string& file) {
+    auto sprite = std::make_unique<Sprite>(scene_id.substr(scene_id.rfind('/') + 1));
+    sprite->set_picture(file);
+    sprite->set_picture_size({1920, 1080});
+    return sprite;
+}
+
+}  // namespace
+
+void register_game() {
+    SceneRegistry& registry = SceneRegistry::instance();
+    registry.set_picture_scene_builder(picture_screen);
+    register_platform_demo_screens();
+    register_engine_screens();
+    register_progress_screens();
+    register_service_script_commands();
+    install_progress_children();
+}
+
+const char* default_start_scene() { return "debug/StoryDemo"; }
+
+bool start_game(App& app, const std::string& start_scene, std::string* error) {
+    // Developer messages of the platform land in the overlay, and on
+    // standard error so that a missing picture is never silent.
+    auto report = [](const std::string& text) {
+        std::fprintf(stderr, "quillmoor: %s\n", text.c_str());
+        dprint(text);
+    };
+    OS::set_message_sink(report);
+    PictureCache::set_message_sink(report);
+
+    g_audio = std::make_unique<AudioServer>(app.headless());
+    SceneTree& tree = app.tree();
+    tree.set_scene_resolver([](const std::string& id, std::string* err) {
+        return SceneRegistry::instance().instantiate(id, err);
+    });
+
+    create_services(tree);
+    tree.root()->add<Debug>();
+    tree.root()->add<WindowActions>();
+
+    std::string first = start_scene.empty() ? default_start_scene() : start_scene;
+    if (!tree.change_scene(first)) {
+        *error = tree.last_error();
+        return false;
+    }
+    tree.flush();
+    return true;
+}
+
+void stop_game(App& app) {
+    // Screens and services hold sound players and pictures: they go first,
+    // then the sound device.
+    SceneTree& tree = app.tree();
+    tree.change_scene_to(nullptr);
+    tree.flush();
+    while (tree.root()->child_count() > 0) tree.root()->remove_child(tree.root()->child(0)).reset();
+    g_audio.reset();
+}
+
+}  // namespace qm

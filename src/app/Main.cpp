@@ -1,0 +1,57 @@
+#include "app/Main.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/GameSetup.h"
+#include "engine/StoryTools.h"
+#include "platform/App.h"
+#include "platform/OS.h"
+#include "platform/Resources.h"
+#include "platform/UserDir.h"
+#include "platform/ValueDump.h"
+
+namespace qm {
+
+int game_main(int argc, char** argv) {
+    CommandLine cl = CommandLine::parse(argc, argv);
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "quillmoor: %s\n%s", cl.error.c_str(), CommandLine::usage());
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(CommandLine::usage(), stdout);
+        return 0;
+    }
+    if (!cl.user_dir.empty()) UserDir::set_override(cl.user_dir);
+
+    // Developer commands that never open the game.
+    if (!cl.dump_file.empty()) return dump_value_file(cl.dump_file, std::cout, std::cerr);
+    std::filesystem::path story_dir = Resources::dir() / "story";
+    if (cl.check_story) return check_story_command(story_dir, std::cout, std::cerr);
+    if (cl.export_week) return export_story_command(story_dir, *cl.export_week, std::cout, std::cerr);
+
+    if (cl.fresh_user_dir && !UserDir::clear_directory(UserDir::path())) {
+        std::fprintf(stderr, "quillmoor: cannot empty the user folder %s\n", UserDir::path().c_str());
+        return 2;
+    }
+    OS::set_headless(cl.app.headless);
+
+    register_game();
+    App app(cl.app);
+    if (!app.init()) {
+        std::fprintf(stderr, "quillmoor: %s\n", app.last_error().c_str());
+        return 2;
+    }
+    std::string error;
+    if (!start_game(app, cl.start_scene, &error)) {
+        std::fprintf(stderr, "quillmoor: %s\n", error.c_str());
+        return 2;
+    }
+    int code = app.run();
+    stop_game(app);
+    return code;
+}
+
+}  // namespace qm

@@ -1,0 +1,83 @@
+#pragma once
+// The developer overlay: a layer above every screen with the message box,
+// a free line of state and the performance figures. Messages are taken only
+// in developer mode. Reachable as /root/Debug or Debug::get(); the static
+// helpers are safe to call when no overlay exists (unit tests): dprint then
+// goes to standard error only when QM_DPRINT is set in the environment.
+// Nodes: Labels (the overlay; its visibility is the overlay's) holding
+// Background, Opacity (the background's opacity slider), Debug (the message
+// box), Debug2 (the free line) and Performance.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/CanvasItem.h"
+#include "platform/Value.h"
+
+namespace qm {
+
+class ColorRect;
+class Control;
+class HSlider;
+class Label;
+class TextEdit;
+
+class Debug : public CanvasLayer {
+public:
+    // Above every screen and above the layer of Globals.
+    static constexpr int LAYER = 128;
+    static constexpr double START_OPACITY = 0.8;
+
+    // One performance line: its label and the figure shown.
+    using PerformanceLine = std::pair<std::string, std::string>;
+
+    Debug();
+    ~Debug() override;
+    static Debug* get();
+
+    void dprint(const std::string& text, bool reversed = false);
+    void dprint2(const Value& value);
+    void toggle_visibility();
+    bool is_shown() const;
+
+    // The layout of the performance lines: "label : figure" when true,
+    // "figure label" when false.
+    bool left = true;
+
+    // The figures the platform can supply, in the overlay's order; the lines
+    // it cannot supply are left out.
+    std::vector<PerformanceLine> performance_lines() const;
+    static std::string format_performance(const std::vector<PerformanceLine>& lines, bool left);
+    // A byte count in the overlay's form: × 10⁻⁶, to 0.01, then "MiB".
+    static std::string mib_form(std::uint64_t bytes);
+
+    Control* labels() const { return LABELS; }
+    TextEdit* message_box() const { return DEBUG; }
+    Label* free_line() const { return DEBUG2; }
+    Label* performance_label() const { return PERFORMANCE; }
+    ColorRect* background() const { return BACKGROUND; }
+    HSlider* opacity_slider() const { return OPACITY; }
+
+protected:
+    void _process(double delta) override;
+    void _input(InputEvent& event) override;
+
+private:
+    static bool developer_mode();
+    void _on_Opacity_value_changed(double value);
+    void rebuild_performance();
+
+    Control* LABELS = nullptr;
+    ColorRect* BACKGROUND = nullptr;
+    HSlider* OPACITY = nullptr;
+    TextEdit* DEBUG = nullptr;
+    Label* DEBUG2 = nullptr;
+    Label* PERFORMANCE = nullptr;
+};
+
+// Shorthands used everywhere: forward to the overlay when there is one.
+void dprint(const std::string& text, bool reversed = false);
+void dprint2(const Value& value);
+
+}  // namespace qm

@@ -1,0 +1,74 @@
+#pragma once
+// The typewriter: shows one line of a scene at a time. It fills in the
+// placeholders, splits off the speaker tag and announces it (so that the
+// story manager can pick the dialogue box and the office can refresh its
+// values and faces), then reveals the text character by character in the
+// target rich-text label with its own tween. A choice's response is typed as
+// a "single" line, which reports single_done once it is fully shown.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Node.h"
+#include "platform/Signal.h"
+#include "platform/Value.h"
+
+namespace qm {
+
+class RichTextLabel;
+class Tween;
+class ContentManager;
+
+class ContentParser : public Node {
+public:
+    using Tag = std::optional<std::string>;
+
+    ContentParser();
+
+    // Seconds per visible character; each line takes the player's text speed
+    // (Globals::text_speed) when the game-wide state exists.
+    double char_speed = 0.05;
+    // A line is being typed; it is a single line (a choice response).
+    bool playing = false;
+    bool single = false;
+    // Placeholder → replacement, applied in the dictionary's order. Others
+    // add and change entries directly.
+    Value filters = Value::dict();
+    // Codes left out of the visible length.
+    std::vector<std::string> codes = {"[center]", "\n", "[color=#fff125]", "[/color]", "[animation]"};
+
+    // The label lines are typed into; a label that is freed stops being it.
+    RichTextLabel* cnode() const;
+    void set_cnode(RichTextLabel* label);
+
+    Tween* tween() const { return TWEEN; }
+
+    // Shows one line; ignored while a line is typing.
+    void play_content(const std::string& line, bool single_line = false);
+    // Completes the typing line at once.
+    void force_content();
+    // Drops the typing line without completing it or reporting anything, so
+    // that a new scene's first line is never ignored.
+    void stop();
+    // Placeholders, the speaker split and the speaker signals; the text to show.
+    std::string apply_filters(const std::string& line);
+    // Characters that the text shows, the five codes left out.
+    int get_length(const std::string& text) const;
+    double get_duration(int length) const { return length * char_speed; }
+
+    // First with no tag at the start of every shown line, then with the tag.
+    Signal<const Tag&, ContentParser*> speaker_detected;
+    Signal<const std::string&> avatar_detected;
+    Signal<const std::string&> animation_detected;
+    Signal<> single_done;
+
+private:
+    void _on_Tween_tween_all_completed();
+    ContentManager* sequencer() const;
+
+    Tween* TWEEN = nullptr;
+    RichTextLabel* cnode_ = nullptr;
+    std::weak_ptr<void> cnode_alive_;
+};
+
+}  // namespace qm

@@ -1,0 +1,62 @@
+#include "engine/DialogueBox.h"
+
+#include "engine/NAME_changer.h"
+#include "engine/StoryLook.h"
+#include "platform/Renderer.h"
+#include "platform/TextLayout.h"
+
+namespace qm {
+
+namespace {
+constexpr const char* MORE_MARKER = "\u25BC";
+constexpr int MARKER_SIZE = 20;
+}  // namespace
+
+DialogueBox::DialogueBox(std::string name, Rect2 text_rect, Growth growth)
+    : RichTextLabel(std::move(name)), growth_(growth), bottom_(text_rect.end().y) {
+    set_rect(text_rect);
+    set_fit_content_height(true);
+    set_font_size(story_look::TEXT_SIZE);
+    set_font_color(story_look::text);
+    set_shadow_color(story_look::text_shadow);
+    set_line_spacing(6);
+    NAME = add<NAME_changer>("NAME");
+    // The plate sits on the panel's top edge, over its left corner.
+    NAME->set_position({-story_look::BOX_PADDING.x + 26, -story_look::BOX_PADDING.y - 30});
+}
+
+bool DialogueBox::fully_shown() const {
+    return visible_characters() < 0 || visible_characters() >= get_total_character_count();
+}
+
+void DialogueBox::_process(double) {
+    if (growth_ != Growth::Up) return;
+    // A box on the bottom keeps its bottom edge and grows upwards.
+    double top = bottom_ - size().y;
+    if (position().y != top) set_position({position().x, top});
+}
+
+void DialogueBox::_draw(Renderer& renderer) {
+    Rect2 r = global_rect();
+    Vec2 pad = story_look::BOX_PADDING * global_scale();
+    Rect2 panel{r.position - pad, r.size + pad * 2.0};
+    Color m = final_modulate();
+    Rect2 shadow{panel.position + Vec2{0, 8}, panel.size};
+    draw_box(renderer, shadow, story_look::dialogue_shadow(), m);
+    draw_box(renderer, panel, story_look::dialogue_panel(), m);
+    Rect2 inner{panel.position + Vec2{6, 6}, panel.size - Vec2{12, 12}};
+    draw_box(renderer, inner, story_look::dialogue_inner(), m);
+    RichTextLabel::_draw(renderer);
+
+    if (!text().empty() && fully_shown()) {
+        TextStyle style{MARKER_SIZE, FontStyle::Regular, story_look::gold};
+        TextLayout marker(TextLayout::plain(MORE_MARKER, style), 0, style);
+        Vec2 at = panel.end() - Vec2{marker.size().x + 18, marker.size().y + 12};
+        TextDrawOptions o;
+        o.modulate = m;
+        o.scale = global_scale();
+        marker.draw(renderer, at, marker.size().x, o);
+    }
+}
+
+}  // namespace qm

@@ -1,0 +1,41 @@
+#pragma once
+// A dialogue box of the story HUD (DIALOGUE, DIALOGUE2, DIALOGUEMAIN): the
+// rich-text label the typewriter types into, drawn on a see-through panel
+// that reaches a little beyond the text, with its name plate NAME above the
+// top-left corner. Once the whole line shows, a small marker in the corner
+// tells the player that NEXT moves on. A long line makes the box taller:
+// downwards for a box near the top of the screen, upwards for one that
+// stands on the bottom. Clicks pass through to the game, so a click on the
+// box counts as NEXT.
+#include <string>
+
+#include "platform/RichTextLabel.h"
+
+namespace qm {
+
+class NAME_changer;
+
+class DialogueBox : public RichTextLabel {
+public:
+    enum class Growth { Down, Up };
+
+    // `text_rect` is the room for the shortest text; the panel reaches
+    // BOX_PADDING beyond it.
+    DialogueBox(std::string name, Rect2 text_rect, Growth growth);
+
+    NAME_changer* name_label() const { return NAME; }
+    // Every character of the line is shown.
+    bool fully_shown() const;
+
+    void _draw(Renderer& renderer) override;
+
+protected:
+    void _process(double delta) override;
+
+private:
+    NAME_changer* NAME = nullptr;
+    Growth growth_;
+    double bottom_;
+};
+
+}  // namespace qm

@@ -1,0 +1,31 @@
+#pragma once
+// Reads a story file (docs/story-format.md) into a StoryTable. The format is
+// written by hand, so the parser stops at the first problem and says where it
+// is and how to fix it, in the form "file:line: message".
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/StoryError.h"
+#include "engine/StoryTable.h"
+
+namespace qm {
+
+class StoryFileParser {
+public:
+    // Either a table, or the first problem of the file.
+    struct ParseResult {
+        std::optional<StoryTable> table;
+        StoryError error;  // meaningful only when there is no table
+
+        bool ok() const { return table.has_value(); }
+    };
+
+    // `file_name` is what error messages name. `week` 0 takes the week from
+    // a file name of the form "Story<N>.txt" (and is 0 for any other name).
+    static ParseResult parse(std::string_view text, const std::string& file_name, int week = 0);
+    static ParseResult load_file(const std::filesystem::path& path, int week = 0);
+};
+
+}  // namespace qm

@@ -1,0 +1,99 @@
+#include "engine/StoryHUD.h"
+
+#include <algorithm>
+
+#include "engine/Choice.h"
+#include "engine/DialogueBox.h"
+#include "engine/StoryLook.h"
+#include "platform/BoxContainer.h"
+#include "platform/Button.h"
+#include "platform/Renderer.h"
+
+namespace qm {
+
+namespace {
+
+// Text areas of the boxes on the 1920×1080 canvas; each panel reaches
+// BOX_PADDING beyond them. The client talks from across the desk (upper
+// right), the player from the bottom of the screen, and the full-screen
+// scenes use one wide box at the bottom.
+constexpr Rect2 CLIENT_TEXT{900, 170, 860, 100};
+constexpr Rect2 PLAYER_TEXT{174, 814, 1572, 150};
+constexpr Rect2 MAIN_TEXT{174, 814, 1572, 150};
+
+constexpr Vec2 NAV_SIZE{170, 52};
+constexpr double NAV_TOP = 1016;
+constexpr double NAV_RIGHT = 1780;
+constexpr double CHOICE_MIN_WIDTH = 620;
+constexpr Vec2 CHOICES_CENTER{960, 560};
+
+}  // namespace
+
+StoryHUD::StoryHUD() : Control("HUD") {
+    set_rect({0, 0, Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT});
+    set_mouse_filter(MouseFilter::Ignore);
+
+    DIALOGUE = add<DialogueBox>("DIALOGUE", CLIENT_TEXT, DialogueBox::Growth::Down);
+    DIALOGUE2 = add<DialogueBox>("DIALOGUE2", PLAYER_TEXT, DialogueBox::Growth::Up);
+    DIALOGUEMAIN = add<DialogueBox>("DIALOGUEMAIN", MAIN_TEXT, DialogueBox::Growth::Up);
+
+    PREV = add<Button>("PREV", "\u25C0  BACK");
+    NEXT = add<Button>("NEXT", "NEXT  \u25B6");
+    for (Button* b : {PREV, NEXT}) {
+        b->set_look(story_look::nav_button());
+        b->set_size(NAV_SIZE);
+        // Enter and Space belong to the "next" action, not to a focused button.
+        b->set_focus_mode(FocusMode::None);
+    }
+    NEXT->set_position({NAV_RIGHT - NAV_SIZE.x, NAV_TOP});
+    PREV->set_position({NAV_RIGHT - 2 * NAV_SIZE.x - 14, NAV_TOP});
+
+    CHOICES = add<VBoxContainer>("Choices");
+    CHOICES->set_separation(16);
+    CHOICES->set_mouse_filter(MouseFilter::Ignore);
+    for (int n = 1; n <= CHOICE_SLOTS; ++n) {
+        auto* choice = CHOICES->add<Choice>("choice" + std::to_string(n));
+        choice->set_custom_minimum_size({CHOICE_MIN_WIDTH, 0});
+    }
+}
+
+void StoryHUD::_ready() { toggle_choices(false); }
+
+std::vector<Choice*> StoryHUD::choice_buttons() const {
+    std::vector<Choice*> buttons;
+    for (std::size_t i = 0; i < CHOICES->child_count(); ++i)
+        if (auto* c = dynamic_cast<Choice*>(CHOICES->child(i))) buttons.push_back(c);
+    return buttons;
+}
+
+bool StoryHUD::choices_visible() const {
+    auto buttons = choice_buttons();
+    return std::any_of(buttons.begin(), buttons.end(), [](Choice* c) { return c->visible(); });
+}
+
+void StoryHUD::toggle_choices(bool on) {
+    for (Choice* c : choice_buttons()) c->set_visible(on);
+    center_choices();
+}
+
+void StoryHUD::render_choices(const std::vector<ChoiceDescription>& choices) {
+    toggle_choices(false);
+    for (const ChoiceDescription& d : choices) {
+        auto* button = dynamic_cast<Choice*>(CHOICES->get_node(d.title));
+        if (!button) continue;
+        button->set_text(d.text);
+        button->response = d.resp;
+        button->outcome = d.outcome;
+        button->show();
+    }
+    center_choices();
+}
+
+void StoryHUD::center_choices() {
+    // The column is as wide as its widest caption and stays centred.
+    CHOICES->set_size({0, 0});
+    Vec2 size = CHOICES->minimum_size();
+    CHOICES->set_rect({CHOICES_CENTER - size / 2.0, size});
+}
+
+}  // namespace qm

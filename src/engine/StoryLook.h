@@ -1,0 +1,59 @@
+#pragma once
+// The look of the dialogue HUD: a night-blue, slightly see-through panel with
+// a thin gold border for the lines, a gold name plate, and text sizes that
+// read well from the sofa on the 1920×1080 canvas. The boxes, the name plates,
+// the NEXT and PREV buttons and the choice buttons all take their styles here,
+// so the HUD changes its looks in one place.
+#include "platform/Theme.h"
+
+namespace qm::story_look {
+
+inline constexpr int TEXT_SIZE = 36;
+inline constexpr int NAME_SIZE = 30;
+inline constexpr int CHOICE_SIZE = 32;
+inline constexpr int BUTTON_SIZE = 26;
+
+inline constexpr Color text{0.96, 0.95, 0.91};
+inline constexpr Color text_shadow{0, 0, 0, 0.75};
+inline constexpr Color name_text{0.10, 0.09, 0.12};
+inline constexpr Color gold = theme::accent;
+inline constexpr Color gold_bright = theme::accent_bright;
+
+// Room between a dialogue box's text and its panel's edge.
+inline constexpr Vec2 BOX_PADDING{34, 26};
+inline constexpr Vec2 NAME_PADDING{22, 4};
+
+inline BoxStyle dialogue_panel() { return {{0.055, 0.065, 0.11, 0.88}, {0.89, 0.70, 0.36, 0.85}, 2, 16}; }
+inline BoxStyle dialogue_shadow() { return {{0, 0, 0, 0.35}, {0, 0, 0, 0}, 0, 18}; }
+// A faint inner line that gives the panel some depth.
+inline BoxStyle dialogue_inner() { return {{0, 0, 0, 0}, {1, 1, 1, 0.07}, 1, 12}; }
+inline BoxStyle name_plate() { return {gold, {0.56, 0.42, 0.18}, 2, 10}; }
+
+inline ButtonLook choice_button() {
+    ButtonLook b = theme::button();
+    b.normal = {{0.075, 0.085, 0.14, 0.94}, {0.89, 0.70, 0.36, 0.70}, 2, 14};
+    b.hover = {{0.16, 0.15, 0.17, 0.97}, gold_bright, 3, 14};
+    b.pressed = {{0.05, 0.055, 0.09, 0.97}, gold_bright, 3, 14};
+    b.font_color = text;
+    b.font_color_hover = gold_bright;
+    b.font_color_pressed = gold;
+    b.font_size = CHOICE_SIZE;
+    b.padding = {44, 18};
+    return b;
+}
+
+inline ButtonLook nav_button() {
+    ButtonLook b = theme::button();
+    b.normal = {{0.055, 0.065, 0.11, 0.86}, {0.89, 0.70, 0.36, 0.55}, 2, 10};
+    b.hover = {{0.14, 0.13, 0.16, 0.94}, gold_bright, 2, 10};
+    b.pressed = {{0.04, 0.045, 0.08, 0.94}, gold_bright, 2, 10};
+    b.font_color = text;
+    b.font_color_hover = gold_bright;
+    b.font_color_pressed = gold;
+    b.font = FontStyle::Bold;
+    b.font_size = BUTTON_SIZE;
+    b.padding = {24, 10};
+    return b;
+}
+
+}  // namespace qm::story_look

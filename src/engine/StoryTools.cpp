@@ -1,0 +1,61 @@
+#include "engine/StoryTools.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/StoryChecker.h"
+#include "engine/StoryExport.h"
+#include "engine/StoryFileParser.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int WEEKS = 3;
+
+std::filesystem::path table_path(const std::filesystem::path& story_dir, int week) {
+    return story_dir / ("Story" + std::to_string(week) + ".txt");
+}
+
+// "1 entry", "2 entries", "1 line", "0 errors".
+std::string counted(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+int check_story_command(const std::filesystem::path& story_dir, std::ostream& out, std::ostream& err) {
+    bool sound = true;
+    for (int week = 1; week <= WEEKS; ++week) {
+        std::string name = "Story" + std::to_string(week);
+        StoryFileParser::ParseResult result = StoryFileParser::load_file(table_path(story_dir, week), week);
+        if (!result.ok()) {
+            sound = false;
+            out << name << ": not loaded, 1 error\n";
+            err << result.error.to_string() << "\n";
+            continue;
+        }
+        const StoryTable& table = *result.table;
+        std::vector<StoryError> errors = StoryChecker::check_references(table);
+        out << name << ": " << counted(table.entries().size(), "entry", "entries") << ", "
+            << counted(table.line_count(), "line", "lines") << ", "
+            << (errors.empty() ? std::string("ok") : counted(errors.size(), "error", "errors")) << "\n";
+        for (const StoryError& error : errors) {
+            err << error.to_string() << "\n";
+        }
+        sound = sound && errors.empty();
+    }
+    return sound ? 0 : 1;
+}
+
+int export_story_command(const std::filesystem::path& story_dir, int week, std::ostream& out, std::ostream& err) {
+    StoryFileParser::ParseResult result = StoryFileParser::load_file(table_path(story_dir, week), week);
+    if (!result.ok()) {
+        err << result.error.to_string() << "\n";
+        return 1;
+    }
+    out << StoryExport::export_json(*result.table);
+    return 0;
+}
+
+}  // namespace qm

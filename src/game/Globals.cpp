@@ -1,0 +1,267 @@
+#include "game/Globals.h"
+
+#include <array>
+#include <vector>
+
+#include "debug/Debug.h"
+#include "engine/StoryTable.h"
+#include "game/Achievements.h"
+#include "game/GlobalFade.h"
+#include "game/Notification.h"
+#include "platform/App.h"
+#include "platform/CanvasItem.h"
+#include "platform/Cursor.h"
+#include "platform/InputMap.h"
+#include "platform/Label.h"
+#include "platform/OS.h"
+#include "platform/Resources.h"
+#include "platform/SceneTree.h"
+#include "platform/UserDir.h"
+#include "scripts/Save.h"
+
+namespace qm {
+
+namespace {
+
+Globals* instance = nullptr;
+
+Globals::ChildFactory& child_factory() {
+    static Globals::ChildFactory factory;
+    return factory;
+}
+
+// An outcome that is replaced by another ending when every prerequisite scene
+// has progress for the client at the desk in the current week.
+struct SpecialEnding {
+    const char* outcome;
+    std::vector<const char*> prerequisites;
+    const char* replacement;
+};
+
+const std::vector<SpecialEnding>& special_endings() {
+    static const std::vector<SpecialEnding> table = {
+        {"customer3_final", {"customer3_collateral_yourself"}, "%%_customer3_end_s1_1"},
+        {"customer3_end_s1_5", {"customer3_amount3_2b", "customer3_collateral_yourself"}, "customer3_end_s2_1"},
+    };
+    return table;
+}
+
+// The clients whose full names the story table gives, in the order they are kept.
+constexpr std::array<const char*, 9> CLIENT_TAGS = {"CUSTOMER1", "CUSTOMER2", "CUSTOMER3", "CUSTOMER4", "CUSTOMER5",
+                                                    "MONSTER1",  "MONSTER2",  "MONSTER3",  "MONSTER4"};
+constexpr const char* UNNAMED_CLIENT = "CLIENT";
+
+// The cursor's tip, where the pointer really points.
+constexpr int CURSOR_HOT_X = 1;
+constexpr int CURSOR_HOT_Y = 1;
+
+}  // namespace
+
+Globals::Globals() : Node("Globals") {
+    instance = this;
+    names = Value::dict({{"PLAYER", "YOU"}, {"GRANDMOTHER", "GRANDMOTHER"}});
+
+    CL = add<CanvasLayer>("CL", CL_LAYER);
+    fade_ = CL->add<GlobalFade>();
+    ANIM = fade_;
+    fade_->animation_finished.connect(this, [this](const std::string& name) { _on_Anim_animation_finished(name); });
+    fade_->animation_started.connect(this, [this](const std::string& name) { _on_Anim_animation_started(name); });
+
+    LABEL = add<Label>("Label");
+    LABEL->hide();
+
+    if (child_factory()) {
+        child_factory()(*this);
+    } else {
+        NOTIFY = CL->add<Notification>();
+        ACHIEVEMENTS = add<Achievements>();
+    }
+}
+
+Globals::~Globals() {
+    if (instance == this) instance = nullptr;
+}
+
+Globals* Globals::get() { return instance; }
+
+void Globals::set_child_factory(ChildFactory factory) { child_factory() = std::move(factory); }
+
+// --- start-up ---
+
+void Globals::_enter_tree() {
+    if (started_) return;
+    started_ = true;
+    start_up();
+}
+
+void Globals::start_up() {
+    fill_true_names();
+    load_settings();
+    apply_full_screen();
+    // Without a running game (unit tests) there is no pointer to dress.
+    if (App::current()) Cursor::set_image(CURSOR, CURSOR_HOT_X, CURSOR_HOT_Y);
+    std::error_code ec;
+    std::filesystem::path resources = std::filesystem::absolute(Resources::dir(), ec);
+    LABEL->set_text((ec ? Resources::dir() : resources).lexically_normal().string());
+}
+
+void Globals::fill_true_names() {
+    std::string error;
+    auto table = StoryTable::load_week(Resources::dir() / "story", 1, &error);
+    if (!table) dprint("The clients' full names could not be read: " + error + ". Clients are shown as CLIENT.");
+    true_names = Value::dict();
+    for (const char* tag : CLIENT_TAGS) {
+        const std::string* name = table ? table->full_name_of(tag) : nullptr;
+        true_names.set(tag, name && !name->empty() ? Value(*name) : Value(UNNAMED_CLIENT));
+    }
+    // The fourth monster is never named.
+    true_names.set("MONSTER4", UNNAMED_CLIENT);
+}
+
+void Globals::apply_full_screen() const {
+    if (App* app = App::current()) app->set_fullscreen(full_screen);
+}
+
+// --- faded change of screen ---
+
+void Globals::change_scene(const std::string& scene_id) {
+    // A second call before the switch only changes where the switch goes.
+    next_scene = scene_id;
+    fade_->fade_out();
+}
+
+void Globals::_on_Anim_animation_finished(const std::string& name) {
+    if (name == "outro") fade_->play("intro");
+}
+
+void Globals::_on_Anim_animation_started(const std::string& name) {
+    if (name != "intro" || !next_scene.is_string() || !tree()) return;
+    if (!tree()->change_scene(next_scene.as_string())) dprint(tree()->last_error());
+}
+
+// --- progress counters and special endings ---
+
+void Globals::save_progress(int week_number, const std::string& client, const std::string& scene_key) {
+    Save* save = Save::get();
+    if (!save || !save->has_slot_data()) return;
+    Value progress = save->data.get("progress");
+    if (!progress.is_dict()) return;
+    Value week_counters = progress.get(week_number);
+    if (!week_counters.is_dict()) {
+        week_counters = Value::dict();
+        progress.set(week_number, week_counters);
+    }
+    Value client_counters = week_counters.get(client);
+    if (!client_counters.is_dict()) {
+        client_counters = Value::dict();
+        week_counters.set(client, client_counters);
+    }
+    client_counters.set(scene_key, client_counters.get(scene_key).as_int() + 1);
+}
+
+bool Globals::has_progress(int week_number, const std::string& client, const std::string& scene_key) const {
+    Save* save = Save::get();
+    if (!save) return false;
+    const Value* progress = save->data.find("progress");
+    const Value* week_counters = progress ? progress->find(week_number) : nullptr;
+    const Value* client_counters = week_counters ? week_counters->find(client) : nullptr;
+    const Value* count = client_counters ? client_counters->find(scene_key) : nullptr;
+    return count && count->as_int() > 0;
+}
+
+std::string Globals::get_special_endings(const std::string& outcome) {
+    std::string result = outcome;
+    for (const SpecialEnding& ending : special_endings()) {
+        if (outcome != ending.outcome) continue;
+        bool all = true;
+        for (const char* scene : ending.prerequisites) all = all && has_progress(week, active_monster, scene);
+        if (all) result = ending.replacement;
+        break;
+    }
+    // Every outcome saves: this is how the game saves during play.
+    if (Save* save = Save::get()) save->save_game();
+    return result;
+}
+
+// --- money ---
+
+std::string Globals::number_format(std::int64_t n) {
+    // The magnitude as unsigned, so the smallest 64-bit number has one too.
+    std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    std::string digits = std::to_string(magnitude);
+    std::string result;
+    std::size_t taken = 0;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (taken > 0 && taken % 3 == 0) result.insert(result.begin(), ',');
+        result.insert(result.begin(), *it);
+        ++taken;
+    }
+    return n < 0 ? "-" + result : result;
+}
+
+// --- settings ---
+
+Value Globals::get_setting() const {
+    return Value::dict({{"text_speed", text_speed}, {"full_screen", full_screen}, {"audio_data", audio_data}});
+}
+
+void Globals::load_settings() {
+    Save* save = Save::get();
+    if (!save) return;
+    Value settings = save->__load_database("config");
+    if (!settings.is_dict()) {
+        save->__save_database("config", get_setting());
+        settings = save->__load_database("config");
+        if (!settings.is_dict()) return;
+    }
+    if (const Value* v = settings.find("text_speed"); v && v->is_number()) text_speed = v->as_real();
+    if (const Value* v = settings.find("full_screen"); v && v->is_bool()) full_screen = v->as_bool();
+    if (const Value* v = settings.find("audio_data"); v && v->is_dict()) audio_data = *v;
+}
+
+void Globals::update_settings() {
+    if (Save* save = Save::get()) save->__save_database("config", get_setting());
+    apply_full_screen();
+}
+
+void Globals::default_settings() {
+    text_speed = 0.05;
+    full_screen = false;
+    audio_data = Value::dict({{"Master", 1.0}, {"background", 1.0}, {"effects", 1.0}});
+}
+
+// --- screenshots ---
+
+void Globals::_unhandled_input(InputEvent& event) {
+    if (!InputMap::instance().is_action_pressed(event, "screenshot")) return;
+    event.handled = true;
+    screenshot();
+}
+
+void Globals::screenshot() {
+    App* app = App::current();
+    if (!app) return;
+    std::filesystem::path file = UserDir::file(std::to_string(OS::randi()) + ".png");
+    if (file.empty()) return;
+    // The capture comes back upright already.
+    std::string error;
+    if (app->capture_png(file.string(), &error))
+        last_screenshot_ = file.string();
+    else
+        dprint("The screenshot was not saved: " + error);
+}
+
+// --- achievements and notifications ---
+
+void Globals::notify(const std::string& text, const Value& title, const std::string& animation,
+                     const std::string& icon) {
+    if (!NOTIFY) return;
+    NOTIFY->show_notification(text, title, animation.empty() ? Notification::DEFAULT_ANIM : animation,
+                              icon.empty() ? Notification::DEFAULT_ICON : icon);
+}
+
+void Globals::update_progress(const std::string& achievement_key) {
+    if (ACHIEVEMENTS) ACHIEVEMENTS->update_achievements(achievement_key);
+}
+
+}  // namespace qm

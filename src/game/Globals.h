@@ -1,0 +1,110 @@
+#pragma once
+// Game-wide state that outlives a screen: the settings and their file, money
+// on show, the current week and client, hand-over fields between screens,
+// the progress counters inside the save data, the special-endings lookup,
+// the money format, the faded change of screen, screenshots and the cursor.
+// Children: CL (a layer above every screen with CL/Notification and the fade
+// CL/Anim), Achievements, Label (the path label). Reachable as /root/Globals
+// or Globals::get().
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/Node.h"
+#include "platform/Value.h"
+
+namespace qm {
+
+class Achievements;
+class Notification;
+class AnimationPlayer;
+class CanvasLayer;
+class GlobalFade;
+class Label;
+
+class Globals : public Node {
+public:
+    // The canvas layer of CL: above every screen.
+    static constexpr int CL_LAYER = 100;
+    static constexpr const char* CURSOR = "assets/cursor.png";
+
+    Globals();
+    ~Globals() override;
+    static Globals* get();
+
+    // Replaces the building of the children CL/Notification and Achievements
+    // in every Globals made afterwards: the factory runs in the constructor,
+    // once CL and CL/Anim exist, and sets NOTIFY and ACHIEVEMENTS itself (or
+    // leaves them null, which makes notify and update_progress do nothing).
+    // An empty factory restores the usual children.
+    using ChildFactory = std::function<void(Globals&)>;
+    static void set_child_factory(ChildFactory factory);
+
+    // --- state (start values as the game defines them) ---
+    std::string version = "v0.2.50d";
+    bool SFW = false;
+    bool PUBLIC = false;
+    bool prototype = false;
+    Value prototype_chararacter;  // client id or null
+    bool developer_version = false;
+    bool gallery_mode = false;
+    Value current_scene;          // scene key or null
+    double text_speed = 0.05;
+    bool full_screen = false;
+    Value audio_data = Value::dict();
+    int week = 1;
+    const std::string currency = "₱";
+    std::int64_t budget = 245800;
+    std::int64_t new_budget = 0;
+    std::int64_t loans = 1923529;
+    Value names = Value::dict();       // speaker tag → display name
+    Value true_names = Value::dict();  // "CUSTOMER1" … → full name
+    std::string active_monster = "monster1";
+    Value temp_scene;
+    Value temp_comp_index;
+    Value temp_post_end_scenes;
+    Value story_keys = Value::array();
+    const std::string cutscene = "%%_";
+    Value next_scene;
+
+    CanvasLayer* CL = nullptr;
+    Notification* NOTIFY = nullptr;
+    AnimationPlayer* ANIM = nullptr;
+    Achievements* ACHIEVEMENTS = nullptr;
+    Label* LABEL = nullptr;
+
+    // --- operations ---
+    void change_scene(const std::string& scene_id);
+    std::string get_special_endings(const std::string& outcome);
+    void save_progress(int week, const std::string& client, const std::string& scene_key);
+    bool has_progress(int week, const std::string& client, const std::string& scene_key) const;
+    static std::string number_format(std::int64_t n);
+    void load_settings();
+    Value get_setting() const;
+    void update_settings();
+    void default_settings();
+    void screenshot();
+    void notify(const std::string& text, const Value& title = Value(), const std::string& animation = "",
+                const std::string& icon = "");
+    void update_progress(const std::string& achievement_key);
+
+    // The file the last screenshot went to (empty before the first one).
+    const std::string& last_screenshot() const { return last_screenshot_; }
+
+protected:
+    void _enter_tree() override;
+    void _unhandled_input(InputEvent& event) override;
+
+private:
+    void start_up();
+    void fill_true_names();
+    void apply_full_screen() const;
+    void _on_Anim_animation_finished(const std::string& name);
+    void _on_Anim_animation_started(const std::string& name);
+
+    GlobalFade* fade_ = nullptr;
+    bool started_ = false;
+    std::string last_screenshot_;
+};
+
+}  // namespace qm

@@ -1,0 +1,62 @@
+#pragma once
+// The game's fonts and the textures of text drawn with them. Fonts come from
+// the resource folder (fonts/regular.ttf, fonts/bold.ttf, fonts/serif.ttf) and
+// are opened once per pixel size for the whole program, so text can be
+// measured anywhere, also without a window. Each line of text that is drawn is
+// rendered once as white glyphs and kept; drawing tints it with its colour, so
+// a label that does not change costs no rendering per frame. A missing font
+// is reported once and its text is simply not drawn.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace qm {
+
+enum class FontStyle { Regular, Bold, Serif };
+
+class FontCache {
+public:
+    // A texture of one line of text in white, and its size in pixels.
+    struct Run {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+
+    FontCache();
+    ~FontCache();
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+
+    // The font of that pixel size and style, or null when its file is missing.
+    TTF_Font* get(int pixel_size, FontStyle style = FontStyle::Regular);
+
+    // The cached texture of `text` (one line, UTF-8). Empty text, a missing
+    // font or a null renderer give an empty run.
+    Run run(SDL_Renderer* renderer, const std::string& text, int pixel_size, FontStyle style);
+    std::size_t run_count() const { return runs_.size(); }
+    void clear_runs();
+
+    // --- measuring, shared by every cache and usable without a renderer ---
+    static TTF_Font* font(int pixel_size, FontStyle style);
+    // Width in pixels of one line of text; 0 when the font is missing.
+    static double text_width(std::string_view text, int pixel_size, FontStyle style);
+    // Distance from one line to the next.
+    static double line_height(int pixel_size, FontStyle style);
+    static const char* file_name(FontStyle style);
+
+private:
+    struct Entry {
+        Run run;
+        std::uint64_t last_use = 0;
+    };
+    void evict_oldest();
+
+    std::unordered_map<std::string, Entry> runs_;
+    std::uint64_t clock_ = 0;
+};
+
+}  // namespace qm

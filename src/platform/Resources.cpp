@@ -1,0 +1,82 @@
+#include "platform/Resources.h"
+
+#include <SDL.h>
+
+namespace qm {
+
+namespace {
+std::filesystem::path& resource_dir_storage() {
+    static std::filesystem::path dir = [] {
+        std::filesystem::path base;
+        if (char* p = SDL_GetBasePath()) {
+            base = p;
+            SDL_free(p);
+        } else {
+            base = std::filesystem::current_path();
+        }
+        return base / "data";
+    }();
+    return dir;
+}
+
+bool safe_relative(const std::string& relative) {
+    // Resources are named by the game itself; still, never leave the folder.
+    std::filesystem::path p(relative);
+    if (p.is_absolute()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+}  // namespace
+
+const std::filesystem::path& Resources::dir() { return resource_dir_storage(); }
+
+void Resources::set_dir(std::filesystem::path dir) { resource_dir_storage() = std::move(dir); }
+
+std::filesystem::path Resources::path(const std::string& relative) {
+    if (!safe_relative(relative)) return {};
+    return dir() / relative;
+}
+
+bool Resources::exists(const std::string& relative) {
+    std::error_code ec;
+    auto p = path(relative);
+    return !p.empty() && std::filesystem::is_regular_file(p, ec);
+}
+
+std::string Resources::picture_file(const std::string& id) {
+    for (const char* ext : {".png", ".svg"})
+        if (exists(id + ext)) return id + ext;
+    return {};
+}
+
+SceneRegistry& SceneRegistry::instance() {
+    static SceneRegistry registry;
+    return registry;
+}
+
+void SceneRegistry::add(const std::string& scene_id, Builder builder) { builders_[scene_id] = std::move(builder); }
+
+bool SceneRegistry::exists(const std::string& scene_id) const {
+    return has_screen(scene_id) || !Resources::picture_file(scene_id).empty();
+}
+
+std::unique_ptr<Node> SceneRegistry::instantiate(const std::string& scene_id, std::string* error) const {
+    if (auto it = builders_.find(scene_id); it != builders_.end()) return it->second();
+    std::string picture = Resources::picture_file(scene_id);
+    if (!picture.empty() && picture_builder_) return picture_builder_(scene_id, picture);
+    if (error) {
+        *error = "Unknown scene id \"" + scene_id + "\": no screen is registered under it and no picture " +
+                 scene_id + ".png or .svg is in " + Resources::dir().string() +
+                 ". Register the screen, or add the picture.";
+    }
+    return nullptr;
+}
+
+std::vector<std::string> SceneRegistry::screen_ids() const {
+    std::vector<std::string> ids;
+    for (const auto& [id, b] : builders_) ids.push_back(id);
+    return ids;
+}
+
+}  // namespace qm

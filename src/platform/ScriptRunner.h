@@ -1,0 +1,74 @@
+#pragma once
+// Plays a scripted run of the game as a player would: waits, presses input
+// actions, clicks and hovers controls through real pointer events, moves
+// sliders, and checks screens, texts and visibility. A failed expectation
+// prints the script's file and line with what was found, and the run exits
+// non-zero. Game layers add commands of their own with add_command.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qm {
+
+class App;
+class Node;
+
+class ScriptRunner {
+public:
+    // A command gets its arguments (split like a shell, quotes allowed) and
+    // returns an empty string on success or what went wrong.
+    using Command = std::function<std::string(ScriptRunner&, const std::vector<std::string>& args)>;
+
+    explicit ScriptRunner(App& app);
+
+    bool load_file(const std::string& path, std::string* error);
+    bool load_text(const std::string& text, const std::string& name, std::string* error);
+
+    // Runs commands until one waits; called once per frame before the tree steps.
+    void tick(double delta);
+    bool finished() const { return finished_; }
+    bool failed() const { return failed_; }
+
+    static void add_command(const std::string& name, Command command);
+
+    // --- helpers for commands ---
+    App& app() { return app_; }
+    // A node by path: "/root/..." absolute, otherwise relative to the current
+    // screen, then to the root.
+    Node* find_node(const std::string& path) const;
+    // Sleeps the script for `seconds` of real (unscaled) time.
+    void wait(double seconds) { wait_left_ = seconds; }
+    // Waits until `condition` holds, checking every frame, for at most
+    // `timeout` seconds; a miss fails with `what`.
+    void wait_until(std::function<bool()> condition, double timeout, std::string what);
+    const std::string& location() const { return location_; }
+    // The text a node shows, for expect-text (labels, buttons, text boxes).
+    static bool text_of(Node* node, std::string* text);
+    // Where screenshots go when a relative path is given.
+    static std::string screenshot_path(const std::string& file);
+
+    static std::vector<std::string> split_args(const std::string& line, std::string* error);
+
+private:
+    struct Line {
+        int number;
+        std::string text;
+    };
+    void fail(const std::string& message);
+    static std::map<std::string, Command>& commands();
+
+    App& app_;
+    std::string file_;
+    std::vector<Line> lines_;
+    std::size_t next_ = 0;
+    double wait_left_ = 0;
+    std::function<bool()> until_;
+    double until_left_ = 0;
+    std::string until_what_;
+    std::string location_;
+    bool finished_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace qm

@@ -1,0 +1,78 @@
+#pragma once
+// A scene tree with the game-wide services on a fresh, empty user folder, as
+// at the first start of the game. `restart()` ends the run and starts a new
+// one on the same folder, as the next start of the game would.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/Services.h"
+#include "game/Globals.h"
+#include "platform/AtomicFile.h"
+#include "platform/SceneTree.h"
+#include "platform/UserDir.h"
+#include "platform/Value.h"
+#include "scripts/Save.h"
+#include "sound/Sound.h"
+
+namespace qm {
+
+// Values show as text in failure messages.
+inline void PrintTo(const Value& value, std::ostream* out) { *out << value.to_text(); }
+
+}  // namespace qm
+
+namespace qm::testing {
+
+class ServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qm-globals-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        UserDir::set_override(dir_);
+    }
+    void TearDown() override {
+        tree_.reset();
+        UserDir::clear_override();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // Starts the run: a new tree with Save, Globals and Sound.
+    void start() {
+        tree_ = std::make_unique<SceneTree>();
+        create_services(*tree_);
+    }
+    void restart() {
+        tree_.reset();
+        start();
+    }
+
+    SceneTree& tree() { return *tree_; }
+    Save& save() { return *Save::get(); }
+    Globals& globals() { return *Globals::get(); }
+
+    std::filesystem::path file(const std::string& name) const { return dir_ / name; }
+    bool has_file(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
+    Value stored(const std::string& name) const { return AtomicFile::load_value(dir_ / name); }
+    void store(const std::string& name, const Value& v) const { ASSERT_TRUE(AtomicFile::store_value(dir_ / name, v)); }
+    void write_raw(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+    std::string read_raw(const std::string& name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<SceneTree> tree_;
+};
+
+}  // namespace qm::testing

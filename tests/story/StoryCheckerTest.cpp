@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/StoryChecker.h"
+#include "engine/StoryFileParser.h"
+
+namespace qm {
+namespace {
+
+// The scenes every case may point at: plain, with variants only, with a
+// trailing blank, and a picture key.
+const std::string SCENES =
+    "=== customer3_end_s2_1a_last||\nVOID||None\n-> customer3_end_s2_1_FINAL_END\n"
+    "=== idle_day1||v1\nPLAYER||Rain.\n-> idle_done\n"
+    "=== idle_day1||v2\nPLAYER||More rain.\n-> idle_done\n"
+    "=== customer3_cutscene_basic_info1||\nVOID||None\n-> customer3_info_basic_info_end\n"
+    "=== customer2_end_s2_1$$$2||\nVOID||None\n-> customer2_end_s2_1a\n"
+    "=== customer2_end_s2_1a||\nVOID||None\n-> customer2_end_s2_1_FINAL_END\n"
+    "=== customer4_info_expenses ||\nCUSTOMER4||Diesel.\n-> customer4_info_expenses_end\n";
+
+std::vector<StoryError> errors_for(const std::string& text) {
+    StoryFileParser::ParseResult result = StoryFileParser::parse(text, "data/story/Story1.txt");
+    EXPECT_TRUE(result.ok()) << result.error.to_string();
+    return result.ok() ? StoryChecker::check_references(*result.table) : std::vector<StoryError>{};
+}
+
+struct OutcomeCase {
+    const char* outcome;
+    bool names_missing_scene;
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* out) {
+    *out << "\"" << c.outcome << "\"" << (c.names_missing_scene ? " (missing)" : "");
+}
+
+class StoryCheckerOutcomes : public testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(StoryCheckerOutcomes, AreLookedUpUnlessTheyAreSignals) {
+    const OutcomeCase& c = GetParam();
+    std::string tail = "=== probe||\nPLAYER||Next.\n-> " + std::string(c.outcome) + "\n";
+    std::vector<StoryError> as_outcome = errors_for(SCENES + tail);
+    std::string choice = "=== probe||\nPLAYER||Next.\n?1 Go -> " + std::string(c.outcome) + "\n";
+    std::vector<StoryError> as_choice = errors_for(SCENES + choice);
+    EXPECT_EQ(as_outcome.size(), c.names_missing_scene ? 1u : 0u) << c.outcome;
+    EXPECT_EQ(as_choice.size(), c.names_missing_scene ? 1u : 0u) << c.outcome;
+}
+
+const OutcomeCase OUTCOMES[] = {
+    {"customer3_end_s2_1a_last", false},       // "_last" keys are scenes of their own
+    {"customer3_end_s2_1b_last", true},
+    {"idle_day1", false},                      // a scene with variants only
+    {"idle_day2", true},
+    {"probe", false},                          // an entry may start itself again
+    {"%%_customer3_cutscene_basic_info1", false},
+    {"%%_customer3_cutscene_basic_info2", true},
+    {"customer2_end_s2_1$$$2", false},
+    {"customer2_end_s2_1$$$3", true},
+    {"customer4_info_expenses", true},         // the scene key ends in a blank
+    {"customer1_intro_end", false},
+    {"%%_customer3_end_s1_1_end", false},
+    {"customer1_end_a_1_FINAL_END", false},
+    {"week1_intro5_FINAL_END", false},
+    {"game_INTRO_DONE", false},
+    {"idle_done", false},
+    {"object_done", false},
+    {"monster2_amount0_end_final", false},     // kept in the data, started by no rule
+    {"monster2_interest2_end_final", false},
+    {"monster2_amount1_end_final", true},
+    {"customer1_intro_End", true},             // suffixes are compared exactly
+    {"idle_done_later", true},
+};
+
+// "%%_customer3_end_s1_1_end" -> "customer3_end_s1_1_end", a name ctest can list.
+std::string case_name(const testing::TestParamInfo<OutcomeCase>& info) {
+    std::string name;
+    for (const char* c = info.param.outcome; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)) != 0 || (*c == '_' && !name.empty())) {
+            name += *c;
+        } else if (*c == '%' && name.empty()) {
+            name = "cutscene_";
+        } else if (*c == '$') {
+            name += "S";
+        }
+    }
+    return name + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, StoryCheckerOutcomes, testing::ValuesIn(OUTCOMES), case_name);
+
+TEST(StoryChecker, ReportsEveryMissingSceneAtItsEntryInTableOrder) {
+    std::vector<StoryError> errors = errors_for(
+        "=== a||\nPLAYER||One.\n-> b\n"
+        "\n"
+        "=== b||\nPLAYER||Two.\n?1 Left -> c\n?2 Right -> %%_d\n"
+        "=== c||\nPLAYER||Three.\n-> c_end\n");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].to_string(),
+              "data/story/Story1.txt:5: choice ?2 of entry \"b||\" names the scene \"%%_d\", which has no entry; "
+              "add an entry \"=== d||\" or correct the outcome.");
+
+    errors = errors_for("=== a||\nx\n-> gone\n=== b||\ny\n?1 Go -> a\n?2 Stay -> lost\n");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].to_string(),
+              "data/story/Story1.txt:1: the outcome of entry \"a||\" names the scene \"gone\", which has no entry; "
+              "add an entry \"=== gone||\" or correct the outcome.");
+    EXPECT_EQ(errors[1].line, 4);
+}
+
+TEST(StoryChecker, NamesTheSceneAnOutcomeAsksFor) {
+    EXPECT_EQ(StoryChecker::scene_named_by("%%_customer3_end_s1_1"), "customer3_end_s1_1");
+    EXPECT_EQ(StoryChecker::scene_named_by("monster1_end_s2_2"), "monster1_end_s2_2");
+    EXPECT_EQ(StoryChecker::scene_named_by("%%_customer3_end_s1_5_FINAL_END"), "");
+    EXPECT_EQ(StoryChecker::scene_named_by("object_done"), "");
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/StoryTools.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StoryToolsCommands : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("qm-story-tools-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        write("Story1.txt", "=== a||\nPLAYER||One.\nPLAYER||Two.\n-> b\n=== b||\nPLAYER||Three.\n-> b_end\n");
+        write("Story2.txt", "=== idle_day1||v1\nPLAYER||Rain.\n-> idle_done\n");
+        write("Story3.txt", "=== idle_day1||v1\nPLAYER||Rain.\n-> idle_done\n");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+TEST_F(StoryToolsCommands, CheckStoryCountsEachSoundTable) {
+    EXPECT_EQ(check_story_command(dir_, out_, err_), 0);
+    EXPECT_EQ(out_.str(),
+              "Story1: 2 entries, 3 lines, ok\n"
+              "Story2: 1 entry, 1 line, ok\n"
+              "Story3: 1 entry, 1 line, ok\n");
+    EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(StoryToolsCommands, CheckStoryReportsEveryProblemAndFails) {
+    write("Story1.txt", "=== a||\nPLAYER||One.\n-> gone\n=== b||\nPLAYER||Two.\n?1 Go -> lost\n");
+    write("Story2.txt", "=== idle_day1\nPLAYER||Rain.\n");
+    fs::remove(dir_ / "Story3.txt");
+    EXPECT_EQ(check_story_command(dir_, out_, err_), 1);
+    EXPECT_EQ(out_.str(),
+              "Story1: 2 entries, 2 lines, 2 errors\n"
+              "Story2: not loaded, 1 error\n"
+              "Story3: not loaded, 1 error\n");
+    EXPECT_EQ(err_.str(),
+              path("Story1.txt") + ":1: the outcome of entry \"a||\" names the scene \"gone\", which has no entry; "
+              "add an entry \"=== gone||\" or correct the outcome.\n" +
+              path("Story1.txt") + ":4: choice ?1 of entry \"b||\" names the scene \"lost\", which has no entry; "
+              "add an entry \"=== lost||\" or correct the outcome.\n" +
+              path("Story2.txt") + ":1: entry key \"idle_day1\" has no \"||\"; write it as \"idle_day1||\" "
+              "(or with a variant, \"idle_day1||v1\").\n" +
+              path("Story3.txt") + ": cannot open the story file; check that it exists and can be read.\n");
+}
+
+TEST_F(StoryToolsCommands, ExportStoryWritesTheWeeksJson) {
+    EXPECT_EQ(export_story_command(dir_, 2, out_, err_), 0);
+    EXPECT_EQ(out_.str(),
+              "{\n  \"story\": {\n    \"sofia\": [\n      {\n        \"key\": \"idle_day1||v1\",\n"
+              "        \"content\": [\n          \"PLAYER||Rain.\"\n        ],\n"
+              "        \"outcome\": \"idle_done\"\n      }\n    ]\n  }\n}\n");
+    EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(StoryToolsCommands, ExportStoryFailsOnAMissingOrBrokenTable) {
+    EXPECT_EQ(export_story_command(dir_, 4, out_, err_), 1);
+    write("Story1.txt", "=== a||\n");
+    EXPECT_EQ(export_story_command(dir_, 1, out_, err_), 1);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(err_.str(), path("Story4.txt") + ": cannot open the story file; check that it exists and can be read.\n" +
+                              path("Story1.txt") + ":1: entry \"a||\" has no line; write at least one line of the "
+                              "scene under it.\n");
+}
+
+}  // namespace
+}  // namespace qm

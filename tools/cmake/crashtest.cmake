@@ -1,0 +1,10 @@
+# The crash test for save files: a writer killed at random moments must never
+# leave a torn file behind.
+add_executable(crashtest_save ${CMAKE_SOURCE_DIR}/tools/crashtest/crashtest_save.cpp)
+target_link_libraries(crashtest_save PRIVATE qm_platform)
+
+if(BUILD_TESTING)
+  add_test(NAME values.crash_test
+    COMMAND crashtest_save --dir ${CMAKE_BINARY_DIR}/crashtest --cycles 300
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+endif()
