@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -22,9 +23,7 @@ App* App::current_ = nullptr;
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// Seconds since the process started, from the kernel's own record, so the
-// figure includes loading the program and its libraries.
-double seconds_since_process_start() {
+double kernel_seconds_since_start() {
     std::ifstream stat("/proc/self/stat");
     std::ifstream uptime_file("/proc/uptime");
     std::string content;
@@ -60,7 +59,15 @@ bool renderer_is_emulated(SDL_Renderer* r) {
     return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
            n.find("Software") != std::string::npos;
 }
+bool has_gpu_device() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
 }  // namespace
+
+double App::seconds_since_process_start() { return kernel_seconds_since_start(); }
 
 App::App(AppOptions options) : options_(std::move(options)) { current_ = this; }
 
@@ -106,7 +113,10 @@ bool App::init() {
             return false;
         }
         const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-        sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        // Without a GPU device, OpenGL would be emulated on the CPU: slower
+        // than SDL's own software renderer and far heavier in memory. Skip
+        // trying it at all then; its start-up alone costs a tenth of a second.
+        if (forced || has_gpu_device()) sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (sdl_renderer_ && !forced && renderer_is_emulated(sdl_renderer_)) {
             SDL_DestroyRenderer(sdl_renderer_);
             sdl_renderer_ = nullptr;

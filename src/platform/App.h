@@ -69,6 +69,9 @@ public:
     std::uint64_t frames_drawn() const { return frames_drawn_; }
     // Seconds from process start to the first frame presented.
     double first_frame_seconds() const { return first_frame_seconds_; }
+    // Seconds since this process started, from the kernel's own record, so
+    // the figure includes loading the program and its libraries.
+    static double seconds_since_process_start();
 
     // Hook run for every SDL event before the tree sees it (window actions).
     std::function<bool(const SDL_Event&)> raw_event_hook;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/BoxCache.h"
 #include "platform/Gui.h"
 #include "platform/Renderer.h"
 #include "platform/SceneTree.h"
@@ -118,68 +119,40 @@ void Control::fit_child(Control* child, Rect2 cell, int flags_h, int flags_v) {
 
 namespace {
 
-// Horizontal inset of a rounded corner on the pixel row `row` (0 = the row at
-// the very top or bottom of the shape).
-double corner_inset(double radius, double row) {
-    if (radius <= 0 || row >= radius) return 0;
-    double dy = radius - row - 0.5;
-    return std::round(radius - std::sqrt(std::max(0.0, radius * radius - dy * dy)));
-}
+}  // namespace
+
+namespace {
 
 }  // namespace
 
 void Control::draw_box(Renderer& renderer, Rect2 r, const BoxStyle& style, Color modulate) {
-    if (style.shadow.a > 0 && style.shadow_offset > 0) {
-        BoxStyle shade{style.shadow, {0, 0, 0, 0}, 0, style.corner_radius};
-        draw_box(renderer, {r.position + Vec2{0, style.shadow_offset}, r.size}, shade, modulate);
-    }
     double x0 = std::round(r.position.x), y0 = std::round(r.position.y);
     double x1 = std::round(r.position.x + r.size.x), y1 = std::round(r.position.y + r.size.y);
     double w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return;
     Color bg = style.background * modulate;
     Color bc = style.border * modulate;
-    double bw = bc.a > 0 ? std::min(std::round(style.border_width), std::floor(std::min(w, h) / 2)) : 0;
-    double rad = std::min({std::round(style.corner_radius), std::floor(w / 2), std::floor(h / 2)});
-    double irad = std::max(0.0, rad - bw);
-
-    // Rows with the same spans are merged into one rectangle per span.
-    struct Spans {
-        double a = 0, b = 0, c = 0, d = 0;  // border [a,b), fill [b,c), border [c,d)
-        bool operator==(const Spans&) const = default;
-    };
-    auto spans_at = [&](double y) {
-        double top = y - y0, bottom = y1 - 1 - y;
-        double row = std::min(top, bottom);
-        double o = corner_inset(rad, row);
-        Spans s;
-        s.a = x0 + o;
-        s.d = x1 - o;
-        if (row < bw) {
-            s.b = s.c = s.d;  // a full border row
-        } else {
-            double i = corner_inset(irad, row - bw);
-            s.b = x0 + bw + i;
-            s.c = x1 - bw - i;
-        }
-        return s;
-    };
-    auto flush = [&](const Spans& s, double ys, double ye) {
-        double hh = ye - ys;
-        if (s.b > s.a) renderer.fill_rect({s.a, ys, s.b - s.a, hh}, bc);
-        if (s.c > s.b) renderer.fill_rect({s.b, ys, s.c - s.b, hh}, bg);
-        if (s.d > s.c) renderer.fill_rect({s.c, ys, s.d - s.c, hh}, bc);
-    };
-    Spans run = spans_at(y0);
-    double run_start = y0;
-    for (double y = y0 + 1; y < y1; ++y) {
-        Spans s = spans_at(y);
-        if (s == run) continue;
-        flush(run, run_start, y);
-        run = s;
-        run_start = y;
+    Color tint{modulate.r, modulate.g, modulate.b, 1};
+    bool plain = style.corner_radius <= 0 && (bc.a <= 0 || style.border_width <= 0) &&
+                 (style.shadow.a <= 0 || style.shadow_offset <= 0);
+    // A plain rectangle, or a huge one, is cheaper filled directly.
+    if (plain || w * h > 1920.0 * 540.0) {
+        if (style.shadow.a > 0 && style.shadow_offset > 0)
+            renderer.fill_rect({x0, y1, w, std::round(style.shadow_offset)}, style.shadow * modulate);
+        box_shape::box_spans(w, h, style, bg, bc, [&](double x, double y, double fw, double fh, Color c) {
+            renderer.fill_rect({x0 + x, y0 + y, fw, fh}, c);
+        });
+        return;
     }
-    flush(run, run_start, y1);
+    // The cached picture holds the look at full opacity; the alpha of the
+    // moment is applied when it is drawn.
+    Color opaque_bg = style.background * tint;
+    Color opaque_bc = style.border * tint;
+    int drawn_h = 0;
+    SDL_Texture* t = renderer.boxes().get(style, static_cast<int>(w), static_cast<int>(h), opaque_bg,
+                                                      opaque_bc, &drawn_h);
+    if (!t) return;
+    renderer.draw_texture(t, nullptr, {x0, y0, w, static_cast<double>(drawn_h)}, {1, 1, 1, modulate.a});
 }
 
 void Control::draw_ring(Renderer& renderer, Rect2 r, Color c, double width, double radius, double gap) {

@@ -88,7 +88,8 @@ double FontCache::line_height(int pixel_size, FontStyle style) {
     return TTF_FontLineSkip(f);
 }
 
-FontCache::Run FontCache::run(SDL_Renderer* renderer, const std::string& text, int pixel_size, FontStyle style) {
+FontCache::Run FontCache::run(SDL_Renderer* renderer, const std::string& text, int pixel_size, FontStyle style,
+                              SDL_Color color) {
     if (!renderer || text.empty()) return {};
     std::string key;
     key.reserve(text.size() + 24);
@@ -98,6 +99,8 @@ FontCache::Run FontCache::run(SDL_Renderer* renderer, const std::string& text, i
     key += '|';
     key += std::to_string(pixel_size);
     key += '|';
+    key += std::to_string((color.r << 16) | (color.g << 8) | color.b);
+    key += '|';
     key += text;
     ++clock_;
     if (auto it = runs_.find(key); it != runs_.end()) {
@@ -106,7 +109,7 @@ FontCache::Run FontCache::run(SDL_Renderer* renderer, const std::string& text, i
     }
     Run made;
     if (TTF_Font* f = font(pixel_size, style)) {
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{color.r, color.g, color.b, 255})) {
             made.texture = SDL_CreateTextureFromSurface(renderer, s);
             if (made.texture) {
                 SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);

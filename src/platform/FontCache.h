@@ -36,7 +36,10 @@ public:
 
     // The cached texture of `text` (one line, UTF-8). Empty text, a missing
     // font or a null renderer give an empty run.
-    Run run(SDL_Renderer* renderer, const std::string& text, int pixel_size, FontStyle style);
+    // Runs are rendered in their own colour: drawing them then needs no colour
+    // modulation, which keeps the software renderer on its fast blitter.
+    Run run(SDL_Renderer* renderer, const std::string& text, int pixel_size, FontStyle style,
+            SDL_Color color = SDL_Color{255, 255, 255, 255});
     std::size_t run_count() const { return runs_.size(); }
     void clear_runs();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/BoxCache.h"
 #include "platform/CanvasItem.h"
 #include "platform/FontCache.h"
 #include "platform/PictureCache.h"
@@ -21,7 +22,10 @@ SDL_Rect to_sdl(Rect2 r) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl)
-    : sdl_(sdl), pictures_(std::make_unique<PictureCache>(sdl)), fonts_(std::make_unique<FontCache>()) {
+    : sdl_(sdl),
+      pictures_(std::make_unique<PictureCache>(sdl)),
+      fonts_(std::make_unique<FontCache>()),
+      boxes_(std::make_unique<BoxCache>(sdl)) {
     SDL_RenderSetLogicalSize(sdl_, CANVAS_WIDTH, CANVAS_HEIGHT);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
@@ -38,8 +42,13 @@ void Renderer::clear(Color c) {
 void Renderer::fill_rect(Rect2 r, Color c) {
     if (c.a <= 0) return;
     SDL_Rect rect = to_sdl(r);
+    // An opaque fill needs no blending; on the software renderer that is a
+    // plain memory fill instead of a read-modify-write of every pixel.
+    bool opaque = c.a8() == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, c.r8(), c.g8(), c.b8(), c.a8());
     SDL_RenderFillRect(sdl_, &rect);
+    if (opaque) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::outline_rect(Rect2 r, Color c, double width) {
@@ -53,9 +62,18 @@ void Renderer::draw_texture(SDL_Texture* texture, const SDL_Rect* src, Rect2 des
     if (!texture || m.a <= 0) return;
     SDL_SetTextureColorMod(texture, m.r8(), m.g8(), m.b8());
     SDL_SetTextureAlphaMod(texture, m.a8());
-    SDL_FRect d{static_cast<float>(dest.position.x), static_cast<float>(dest.position.y),
-                static_cast<float>(dest.size.x), static_cast<float>(dest.size.y)};
-    SDL_RenderCopyExF(sdl_, texture, src, &d, 0.0, nullptr, flip_h ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    // Whole pixels: a copy whose size matches the texture is a plain blit on
+    // the software renderer, while a fractional one goes through scaling.
+    int x = static_cast<int>(std::lround(dest.position.x));
+    int y = static_cast<int>(std::lround(dest.position.y));
+    SDL_Rect d{x, y, static_cast<int>(std::lround(dest.position.x + dest.size.x)) - x,
+               static_cast<int>(std::lround(dest.position.y + dest.size.y)) - y};
+    // The plain copy is far cheaper than the general one on the software
+    // renderer, which would build a rotated copy even for no rotation.
+    if (flip_h)
+        SDL_RenderCopyEx(sdl_, texture, src, &d, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+    else
+        SDL_RenderCopy(sdl_, texture, src, &d);
 }
 
 void Renderer::draw_picture(const Picture& picture, Rect2 dest, Color modulate, bool flip_h) {

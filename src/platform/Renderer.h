@@ -16,6 +16,7 @@ class SceneTree;
 class Node;
 class PictureCache;
 class FontCache;
+class BoxCache;
 struct Picture;
 
 class Renderer {
@@ -31,6 +32,7 @@ public:
     SDL_Renderer* sdl() const { return sdl_; }
     PictureCache& pictures() { return *pictures_; }
     FontCache& fonts() { return *fonts_; }
+    BoxCache& boxes() { return *boxes_; }
 
     // --- primitives, in canvas coordinates ---
     void clear(Color c);
@@ -60,6 +62,7 @@ private:
     SDL_Renderer* sdl_;
     std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<FontCache> fonts_;
+    std::unique_ptr<BoxCache> boxes_;
     std::vector<SDL_Rect> clips_;
 };
 

@@ -228,7 +228,9 @@ void TextLayout::draw(Renderer& renderer, Vec2 origin, double box_width, const T
         if (visible >= 0 && piece.first_char >= visible) break;
         const Line& line = lines_[static_cast<std::size_t>(piece.line)];
         if (line.y + line.height < o.cull_top || line.y > o.cull_bottom) continue;
-        FontCache::Run run = renderer.fonts().run(renderer.sdl(), piece.text, piece.style.font_size, piece.style.font);
+        Color tint = piece.style.color * o.modulate;
+        FontCache::Run run = renderer.fonts().run(renderer.sdl(), piece.text, piece.style.font_size, piece.style.font,
+                                                  SDL_Color{tint.r8(), tint.g8(), tint.b8(), 255});
         if (!run.texture) continue;
         SDL_Rect src{0, 0, run.width, run.height};
         if (visible >= 0 && piece.first_char + piece.char_count > visible) {
@@ -241,9 +243,13 @@ void TextLayout::draw(Renderer& renderer, Vec2 origin, double box_width, const T
         if (o.shadow.a > 0) {
             Color sh = o.shadow;
             sh.a *= o.modulate.a * piece.style.color.a;
-            renderer.draw_texture(run.texture, &src, {dest.position + o.shadow_offset * o.scale, dest.size}, sh);
+            FontCache::Run shade = renderer.fonts().run(renderer.sdl(), piece.text, piece.style.font_size,
+                                                        piece.style.font, SDL_Color{sh.r8(), sh.g8(), sh.b8(), 255});
+            if (shade.texture)
+                renderer.draw_texture(shade.texture, &src, {dest.position + o.shadow_offset * o.scale, dest.size},
+                                      {1, 1, 1, sh.a});
         }
-        renderer.draw_texture(run.texture, &src, dest, piece.style.color * o.modulate);
+        renderer.draw_texture(run.texture, &src, dest, {1, 1, 1, tint.a});
     }
 }
 

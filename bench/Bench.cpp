@@ -1,0 +1,287 @@
+// The benchmark: figures of the game's platform layer next to those of a
+// bare SDL2 loop that draws the same pictures and text, plus the time to
+// load and check the story tables. Run through `cmake --build build
+// --target bench`. Each measurement runs in a process of its own, so
+// start-up time and peak memory are that run's alone.
+//
+//   qm_bench                    all runs, printed as a table
+//   qm_bench --run WHO WHERE    one run (WHO: game|bare, WHERE: headless|window)
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "debug/PlatformDemo.h"
+#include "engine/EngineBench.h"
+#include "platform/App.h"
+#include "platform/OS.h"
+#include "platform/Renderer.h"
+#include "platform/Resources.h"
+#include "platform/SceneTree.h"
+#include "platform/Timer.h"
+
+using namespace qm;
+
+namespace {
+
+constexpr int FRAMES = 240;
+constexpr double IDLE_SECONDS = 3.0;
+
+struct Figures {
+    double first_frame_ms = -1;
+    double frame_cpu_ms = -1;
+    double idle_cpu_percent = -1;
+    double peak_rss_mb = -1;
+};
+
+void print_figures(const Figures& f) {
+    std::printf("first_frame_ms=%.1f frame_cpu_ms=%.3f idle_cpu_percent=%.2f peak_rss_mb=%.1f\n", f.first_frame_ms,
+                f.frame_cpu_ms, f.idle_cpu_percent, f.peak_rss_mb);
+}
+
+double cpu_now() { return OS::process_cpu_seconds(); }
+
+// --- the game: the busy bench screen through the whole platform layer ---
+Figures run_game(bool headless) {
+    Figures f;
+    register_platform_demo_screens();
+    AppOptions options;
+    options.headless = headless;
+    App app(options);
+    if (!app.init()) {
+        std::fprintf(stderr, "bench: %s\n", app.last_error().c_str());
+        return f;
+    }
+    SceneTree& tree = app.tree();
+    tree.set_scene_resolver([](const std::string& id, std::string* e) { return SceneRegistry::instance().instantiate(id, e); });
+    tree.change_scene("debug/PlatformBench");
+    tree.flush();
+    Renderer& r = app.renderer();
+    r.draw_tree(tree);
+    SDL_RenderPresent(r.sdl());
+    f.first_frame_ms = App::seconds_since_process_start() * 1000.0;
+
+    double cpu0 = cpu_now();
+    for (int i = 0; i < FRAMES; ++i) {
+        tree.step(1.0 / 60.0);
+        r.draw_tree(tree);
+        SDL_RenderPresent(r.sdl());
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+    }
+    f.frame_cpu_ms = (cpu_now() - cpu0) * 1000.0 / FRAMES;
+
+    if (!headless) {
+        // A still screen in the real loop: it should sleep, not spin.
+        tree.change_scene("debug/PlatformDemo");
+        tree.flush();
+        auto* stop = tree.root()->add<Timer>("BenchStop", IDLE_SECONDS + 1.0, true);
+        stop->timeout.connect([&tree] { tree.quit(0); });
+        stop->start();
+        double idle_from = 0, idle_cpu_from = 0;
+        auto* settle = tree.root()->add<Timer>("BenchSettle", 1.0, true);
+        settle->timeout.connect([&] {
+            idle_from = SDL_GetTicks64() / 1000.0;
+            idle_cpu_from = cpu_now();
+        });
+        settle->start();
+        app.run();
+        double wall = SDL_GetTicks64() / 1000.0 - idle_from;
+        if (wall > 0) f.idle_cpu_percent = (cpu_now() - idle_cpu_from) / wall * 100.0;
+    }
+    f.peak_rss_mb = OS::peak_rss_bytes() / 1e6;
+    return f;
+}
+
+// --- the floor: the same pictures and text drawn by hand with SDL ---
+struct BareScene {
+    SDL_Texture* lantern = nullptr;
+    std::vector<SDL_Texture*> labels;
+    SDL_Texture* amount = nullptr;
+    TTF_Font* small = nullptr;
+    TTF_Font* big = nullptr;
+    std::string line =
+        "Good evening. Is this still the lending office? The sign says it opens at night, and the rain says "
+        "nobody else is open.";
+};
+
+SDL_Texture* text_texture(SDL_Renderer* r, TTF_Font* font, const std::string& text) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{240, 236, 226, 255});
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_FreeSurface(s);
+    return t;
+}
+
+void bare_draw(SDL_Renderer* r, BareScene& sc, int typed) {
+    SDL_SetRenderDrawColor(r, 15, 18, 28, 255);
+    SDL_RenderClear(r);
+    for (int i = 0; i < 40; ++i) {
+        SDL_Rect b{60 + (i % 8) * 230, 60 + (i / 8) * 90, 210, 70};
+        SDL_SetRenderDrawColor(r, 45, 50, 72, 255);
+        SDL_RenderFillRect(r, &b);
+        int w = 0, h = 0;
+        SDL_QueryTexture(sc.labels[i], nullptr, nullptr, &w, &h);
+        SDL_Rect d{b.x + (b.w - w) / 2, b.y + (b.h - h) / 2, w, h};
+        SDL_RenderCopy(r, sc.labels[i], nullptr, &d);
+    }
+    for (int i = 0; i < 8; ++i) {
+        SDL_Rect d{80 + i * 230, 545, 80, 110};
+        SDL_RenderCopy(r, sc.lantern, nullptr, &d);
+    }
+    int w = 0, h = 0;
+    SDL_QueryTexture(sc.amount, nullptr, nullptr, &w, &h);
+    SDL_Rect a{60, 700, w, h};
+    SDL_RenderCopy(r, sc.amount, nullptr, &a);
+    // The typing line is rendered again each frame, as a plain loop would.
+    std::string shown = sc.line.substr(0, static_cast<std::size_t>(typed) % sc.line.size() + 1);
+    if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(sc.small, shown.c_str(), SDL_Color{255, 255, 255, 255}, 1800)) {
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+        SDL_Rect d{60, 800, s->w, s->h};
+        SDL_RenderCopy(r, t, nullptr, &d);
+        SDL_DestroyTexture(t);
+        SDL_FreeSurface(s);
+    }
+    SDL_RenderPresent(r);
+}
+
+Figures run_bare(bool headless) {
+    Figures f;
+    SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER | (headless ? 0 : SDL_INIT_VIDEO));
+    TTF_Init();
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* r = nullptr;
+    if (headless) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+        r = SDL_CreateSoftwareRenderer(surface);
+    } else {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, 0);
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        SDL_RenderSetLogicalSize(r, 1920, 1080);
+    }
+    if (!r) {
+        std::fprintf(stderr, "bench: no renderer: %s\n", SDL_GetError());
+        return f;
+    }
+    BareScene sc;
+    std::string data = Resources::dir().string();
+    sc.small = TTF_OpenFont((data + "/fonts/regular.ttf").c_str(), 24);
+    sc.big = TTF_OpenFont((data + "/fonts/regular.ttf").c_str(), 48);
+    SDL_RWops* rw = SDL_RWFromFile((data + "/debug/lantern.svg").c_str(), "rb");
+    SDL_Surface* pic = rw ? IMG_LoadSizedSVG_RW(rw, 80, 110) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    sc.lantern = pic ? SDL_CreateTextureFromSurface(r, pic) : nullptr;
+    if (pic) SDL_FreeSurface(pic);
+    for (int i = 0; i < 40; ++i) sc.labels.push_back(text_texture(r, sc.small, "Client " + std::to_string(i + 1)));
+    sc.amount = text_texture(r, sc.big, "₱1,923,529");
+    bare_draw(r, sc, 0);
+    f.first_frame_ms = App::seconds_since_process_start() * 1000.0;
+
+    double cpu0 = cpu_now();
+    for (int i = 0; i < FRAMES; ++i) {
+        bare_draw(r, sc, i);
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+    }
+    f.frame_cpu_ms = (cpu_now() - cpu0) * 1000.0 / FRAMES;
+    if (!headless) {
+        Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(IDLE_SECONDS * 1000);
+        double idle_cpu0 = cpu_now();
+        Uint64 idle_start = SDL_GetTicks64();
+        while (SDL_GetTicks64() < end) {
+            SDL_Event e;
+            SDL_WaitEventTimeout(&e, static_cast<int>(end - SDL_GetTicks64()));
+        }
+        f.idle_cpu_percent = (cpu_now() - idle_cpu0) / ((SDL_GetTicks64() - idle_start) / 1000.0) * 100.0;
+    }
+    f.peak_rss_mb = OS::peak_rss_bytes() / 1e6;
+    return f;
+}
+
+// Runs one measurement in a child process and reads its figures line.
+bool measure(const char* self, const char* who, const char* where, Figures* out) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        execl(self, self, "--run", who, where, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    auto pos = text.rfind("first_frame_ms=");
+    if (pos == std::string::npos) return false;
+    return std::sscanf(text.c_str() + pos, "first_frame_ms=%lf frame_cpu_ms=%lf idle_cpu_percent=%lf peak_rss_mb=%lf",
+                       &out->first_frame_ms, &out->frame_cpu_ms, &out->idle_cpu_percent, &out->peak_rss_mb) == 4;
+}
+
+std::string cell(double v, const char* fmt) {
+    if (v < 0) return "-";
+    char b[32];
+    std::snprintf(b, sizeof b, fmt, v);
+    return b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--run") == 0) {
+        bool headless = std::strcmp(argv[3], "headless") == 0;
+        Figures f = std::strcmp(argv[2], "game") == 0 ? run_game(headless) : run_bare(headless);
+        print_figures(f);
+        return f.frame_cpu_ms < 0 ? 1 : 0;
+    }
+    bool have_display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    std::printf("Quillmoor benchmark (%d frames of a screen with 40 buttons, 8 pictures, labels and a typing line)\n\n",
+                FRAMES);
+    std::printf("%-28s %14s %16s %14s %14s\n", "run", "first frame", "CPU per frame", "idle CPU", "peak memory");
+    for (const char* where : {"headless", "window"}) {
+        if (std::strcmp(where, "window") == 0 && !have_display) {
+            std::printf("%-28s (no display: run under xvfb-run or a desktop for window figures)\n", "window 1280x720");
+            continue;
+        }
+        for (const char* who : {"bare", "game"}) {
+            Figures f;
+            std::string name = std::string(who) + (std::strcmp(where, "headless") == 0 ? " headless 1920x1080" : " window 1280x720");
+            if (!measure(argv[0], who, where, &f)) {
+                std::printf("%-28s failed\n", name.c_str());
+                continue;
+            }
+            std::printf("%-28s %11s ms %13s ms %12s %% %11s MB\n", name.c_str(), cell(f.first_frame_ms, "%.0f").c_str(),
+                        cell(f.frame_cpu_ms, "%.2f").c_str(), cell(f.idle_cpu_percent, "%.2f").c_str(),
+                        cell(f.peak_rss_mb, "%.1f").c_str());
+        }
+    }
+    std::printf("\nGoals: first frame within 150 ms; CPU per frame within 1.5x the bare loop; under 1%% of a core\n"
+                "while nothing moves; peak memory under 60 MB.\n\n");
+    double best = 1e9, sum = 0;
+    const int runs = 20;
+    for (int i = 0; i < runs; ++i) {
+        double ms = bench_story_load_ms();
+        best = std::min(best, ms);
+        sum += ms;
+    }
+    std::printf("story tables: loading and checking Story1-3 takes %.2f ms (best of %d; mean %.2f ms; goal: well under 10 ms)\n",
+                best, runs, sum / runs);
+    return 0;
+}
