@@ -1,7 +1,9 @@
 #include "app/GameSetup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
 
 #include "app/ProgressScreens.h"
 #include "app/ServiceScriptCommands.h"
@@ -9,6 +11,7 @@
 #include "debug/Debug.h"
 #include "debug/PlatformDemo.h"
 #include "engine/EngineScreens.h"
+#include "engine/StoryTools.h"
 #include "game/Globals.h"
 #include "platform/App.h"
 #include "platform/AudioServer.h"
@@ -68,6 +71,26 @@ void register_game() {
 
 const char* default_start_scene() { return "debug/StoryDemo"; }
 
+namespace {
+// Until the main menu and the office stand, the game opens on the story
+// player showing the first night's intro, full screen, from the shipped
+// week-1 table.
+void prepare_default_start() {
+    std::string table = (Resources::dir() / "story" / "Story1.txt").string();
+    setenv("QM_STORY_DEMO_TABLE", table.c_str(), 0);
+    setenv("QM_STORY_DEMO_SCENE", "week1_intro1", 0);
+    setenv("QM_STORY_DEMO_LAYOUT", "full", 0);
+}
+
+}  // namespace
+
+bool story_tables_ok(std::string* error) {
+    std::ostringstream out, err;
+    if (check_story_command(Resources::dir() / "story", out, err) == 0) return true;
+    *error = "the story tables have errors:\n" + err.str() + out.str();
+    return false;
+}
+
 bool start_game(App& app, const std::string& start_scene, std::string* error) {
     // Developer messages of the platform land in the overlay, and on
     // standard error so that a missing picture is never silent.
@@ -88,6 +111,7 @@ bool start_game(App& app, const std::string& start_scene, std::string* error) {
     tree.root()->add<Debug>();
     tree.root()->add<WindowActions>();
 
+    if (start_scene.empty()) prepare_default_start();
     std::string first = start_scene.empty() ? default_start_scene() : start_scene;
     if (!tree.change_scene(first)) {
         *error = tree.last_error();

@@ -39,12 +39,16 @@ int game_main(int argc, char** argv) {
     OS::set_headless(cl.app.headless);
 
     register_game();
+    std::string error;
+    if (!story_tables_ok(&error)) {
+        std::fprintf(stderr, "quillmoor: %s", error.c_str());
+        return 2;
+    }
     App app(cl.app);
     if (!app.init()) {
         std::fprintf(stderr, "quillmoor: %s\n", app.last_error().c_str());
         return 2;
     }
-    std::string error;
     if (!start_game(app, cl.start_scene, &error)) {
         std::fprintf(stderr, "quillmoor: %s\n", error.c_str());
         return 2;
