@@ -1,5 +1,7 @@
 #include "engine/StoryExport.h"
 
+#include "platform/TextEscape.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -65,32 +67,7 @@ private:
 
 }  // namespace
 
-std::string StoryExport::json_string(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    for (char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-    return out;
-}
+std::string StoryExport::json_string(std::string_view text) { return json_quoted(text); }
 
 std::string StoryExport::export_json(const StoryTable& table) {
     JsonWriter json;

@@ -1,5 +1,7 @@
 #include "platform/CanvasItem.h"
 
+#include <algorithm>
+
 #include "platform/SceneTree.h"
 
 namespace qm {
@@ -53,6 +55,18 @@ Color CanvasItem::final_modulate() const {
     Color c = modulate_ * self_modulate_;
     for (const CanvasItem* p = canvas_parent(); p; p = p->canvas_parent()) c = c * p->modulate_;
     return c;
+}
+
+std::vector<Node*> CanvasItem::children_in_draw_order(Node* n) {
+    std::vector<Node*> kids;
+    kids.reserve(n->child_count());
+    for (std::size_t i = 0; i < n->child_count(); ++i) kids.push_back(n->child(i));
+    std::stable_sort(kids.begin(), kids.end(), [](Node* a, Node* b) {
+        auto* ca = dynamic_cast<CanvasItem*>(a);
+        auto* cb = dynamic_cast<CanvasItem*>(b);
+        return (ca ? ca->z_index() : 0) < (cb ? cb->z_index() : 0);
+    });
+    return kids;
 }
 
 void CanvasItem::update() {

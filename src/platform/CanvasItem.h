@@ -2,6 +2,8 @@
 // A node that draws on the 1920×1080 canvas. Position and scale are relative
 // to the nearest canvas-item ancestor; modulate tints this item and all it
 // holds, self_modulate only its own drawing. Hidden items hide their subtree.
+#include <vector>
+
 #include "platform/Math.h"
 #include "platform/Node.h"
 
@@ -52,6 +54,11 @@ public:
     virtual Rect2 clip_rect() const { return {}; }
 
     Signal<> visibility_changed;
+
+    // The children of a node in the order they are drawn: tree order,
+    // stable-sorted by z index. Hit-testing walks the same order backwards,
+    // so "topmost" always means "drawn last".
+    static std::vector<Node*> children_in_draw_order(Node* node);
 
 private:
     const CanvasItem* canvas_parent() const;

@@ -29,17 +29,6 @@ Rect2 intersect(Rect2 a, Rect2 b) {
     return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
 }
 
-std::vector<Node*> children_in_draw_order(Node* n) {
-    std::vector<Node*> kids;
-    kids.reserve(n->child_count());
-    for (std::size_t i = 0; i < n->child_count(); ++i) kids.push_back(n->child(i));
-    std::stable_sort(kids.begin(), kids.end(), [](Node* a, Node* b) {
-        auto* ca = dynamic_cast<CanvasItem*>(a);
-        auto* cb = dynamic_cast<CanvasItem*>(b);
-        return (ca ? ca->z_index() : 0) < (cb ? cb->z_index() : 0);
-    });
-    return kids;
-}
 
 // The same walk as the renderer's, so "topmost" means "drawn last".
 void collect(Node* n, int layer, bool clipped, Rect2 clip, std::vector<Hit>& out) {
@@ -59,7 +48,7 @@ void collect(Node* n, int layer, bool clipped, Rect2 clip, std::vector<Hit>& out
         clip = clipped ? intersect(clip, ci->clip_rect()) : ci->clip_rect();
         clipped = true;
     }
-    for (Node* k : children_in_draw_order(n)) collect(k, layer, clipped, clip, out);
+    for (Node* k : CanvasItem::children_in_draw_order(n)) collect(k, layer, clipped, clip, out);
 }
 
 std::vector<Hit> hits_at(SceneTree& tree, Vec2 at) {

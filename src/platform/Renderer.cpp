@@ -155,15 +155,7 @@ void Renderer::draw_subtree(Node* node, int layer, std::vector<int>* layers_seen
             auto* ci = dynamic_cast<CanvasItem*>(n);
             if (ci && !ci->visible()) return;
             if (ci && current == drawing) ci->_draw(r);
-            // Children in tree order, stable-sorted by z index.
-            std::vector<Node*> kids;
-            kids.reserve(n->child_count());
-            for (std::size_t i = 0; i < n->child_count(); ++i) kids.push_back(n->child(i));
-            std::stable_sort(kids.begin(), kids.end(), [](Node* a, Node* b) {
-                auto* ca = dynamic_cast<CanvasItem*>(a);
-                auto* cb = dynamic_cast<CanvasItem*>(b);
-                return (ca ? ca->z_index() : 0) < (cb ? cb->z_index() : 0);
-            });
+            std::vector<Node*> kids = CanvasItem::children_in_draw_order(n);
             bool clip = ci && ci->clips_children();
             if (clip) r.push_clip(ci->clip_rect());
             for (Node* k : kids) walk(r, k, drawing, current, seen);

@@ -14,34 +14,30 @@ void Tween::add(Track t, const SignalOwner* owner) {
     tweens_.push_back(std::move(t));
 }
 
-void Tween::interpolate(const std::string& key, std::function<void(double)> setter, double from, double to,
-                        double duration, double delay, const SignalOwner* owner) {
+template <class T>
+void Tween::add_lerp(const std::string& key, std::function<void(T)> setter, T from, T to, double duration,
+                     double delay, const SignalOwner* owner) {
     Track t;
     t.key = key;
     t.apply = [setter = std::move(setter), from, to](double p) { setter(lerp(from, to, p)); };
     t.duration = duration;
     t.delay = delay;
     add(std::move(t), owner);
+}
+
+void Tween::interpolate(const std::string& key, std::function<void(double)> setter, double from, double to,
+                        double duration, double delay, const SignalOwner* owner) {
+    add_lerp(key, std::move(setter), from, to, duration, delay, owner);
 }
 
 void Tween::interpolate_vec2(const std::string& key, std::function<void(Vec2)> setter, Vec2 from, Vec2 to,
                              double duration, double delay, const SignalOwner* owner) {
-    Track t;
-    t.key = key;
-    t.apply = [setter = std::move(setter), from, to](double p) { setter(lerp(from, to, p)); };
-    t.duration = duration;
-    t.delay = delay;
-    add(std::move(t), owner);
+    add_lerp(key, std::move(setter), from, to, duration, delay, owner);
 }
 
 void Tween::interpolate_color(const std::string& key, std::function<void(Color)> setter, Color from, Color to,
                               double duration, double delay, const SignalOwner* owner) {
-    Track t;
-    t.key = key;
-    t.apply = [setter = std::move(setter), from, to](double p) { setter(lerp(from, to, p)); };
-    t.duration = duration;
-    t.delay = delay;
-    add(std::move(t), owner);
+    add_lerp(key, std::move(setter), from, to, duration, delay, owner);
 }
 
 void Tween::interpolate_callback(const std::string& key, double delay, std::function<void()> fn,

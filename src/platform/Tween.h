@@ -60,6 +60,9 @@ private:
         bool done = false;
     };
     void add(Track t, const SignalOwner* owner);
+    template <class T>
+    void add_lerp(const std::string& key, std::function<void(T)> setter, T from, T to, double duration, double delay,
+                  const SignalOwner* owner);
     void complete_finished();
 
     std::vector<Track> tweens_;

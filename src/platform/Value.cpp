@@ -1,5 +1,7 @@
 #include "platform/Value.h"
 
+#include "platform/TextEscape.h"
+
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -324,28 +326,7 @@ bool Value::equal(const Value& a, const Value& b, int depth) {
 
 namespace {
 
-void append_quoted(std::string& out, const std::string& s) {
-    static const char* HEX = "0123456789abcdef";
-    out += '"';
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20 || c == 0x7f) {
-                out += "\\u00";
-                out += HEX[c >> 4];
-                out += HEX[c & 15];
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    out += '"';
-}
+void append_quoted(std::string& out, const std::string& s) { append_json_quoted(out, s); }
 
 // Shortest text that reads back as the same double, always showing that it is
 // a real: 1 becomes "1.0", 1e+20 becomes "1.0e+20".

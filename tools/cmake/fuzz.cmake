@@ -33,6 +33,7 @@ endif()
 set(QM_FUZZ_SOURCES
   ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_value_decoder.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/Value.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/TextEscape.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/ValueCodec.cpp)
 set(QM_FUZZ_INCLUDES -I${CMAKE_SOURCE_DIR}/src)
 # An explicit -I/usr/include would break the C++ headers' include_next.
