@@ -6,7 +6,7 @@
 
 namespace qm {
 
-Label::Label(std::string name, std::string text) : Control(std::move(name)), text_(std::move(text)) {
+Label::Label(std::string name, std::string text) : TextControl(std::move(name), 0), text_(std::move(text)) {
     set_mouse_filter(MouseFilter::Ignore);
 }
 
@@ -33,36 +33,6 @@ void Label::set_valign(VAlign a) {
 
 void Label::set_autowrap(bool on) {
     autowrap_ = on;
-    changed();
-}
-
-void Label::set_clip_text(bool on) {
-    clip_text_ = on;
-    update();
-}
-
-void Label::set_font_size(int size) {
-    style_.font_size = size;
-    changed();
-}
-
-void Label::set_font_color(Color c) {
-    style_.color = c;
-    changed();
-}
-
-void Label::set_font(FontStyle f) {
-    style_.font = f;
-    changed();
-}
-
-void Label::set_shadow_color(Color c) {
-    shadow_ = c;
-    update();
-}
-
-void Label::set_line_spacing(double px) {
-    line_spacing_ = px;
     changed();
 }
 

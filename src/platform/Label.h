@@ -5,12 +5,12 @@
 // gets the room it asks for. Labels let the pointer through by default.
 #include <string>
 
-#include "platform/Control.h"
+#include "platform/TextControl.h"
 #include "platform/TextLayout.h"
 
 namespace qm {
 
-class Label : public Control {
+class Label : public TextControl {
 public:
     explicit Label(std::string name = "Label", std::string text = "");
 
@@ -23,19 +23,6 @@ public:
     void set_valign(VAlign a);
     bool autowrap() const { return autowrap_; }
     void set_autowrap(bool on);
-    bool clip_text() const { return clip_text_; }
-    void set_clip_text(bool on);
-
-    int font_size() const { return style_.font_size; }
-    void set_font_size(int size);
-    Color font_color() const { return style_.color; }
-    void set_font_color(Color c);
-    FontStyle font() const { return style_.font; }
-    void set_font(FontStyle f);
-    Color shadow_color() const { return shadow_; }
-    void set_shadow_color(Color c);
-    double line_spacing() const { return line_spacing_; }
-    void set_line_spacing(double px);
 
     // -1 shows all; otherwise only the first n characters (line breaks do
     // not count).
@@ -52,15 +39,12 @@ protected:
 private:
     const TextLayout& layout() const;
     void changed();
+    void text_style_changed() override { changed(); }
 
     std::string text_;
-    TextStyle style_;
     HAlign align_ = HAlign::Left;
     VAlign valign_ = VAlign::Top;
     bool autowrap_ = false;
-    bool clip_text_ = false;
-    Color shadow_{0, 0, 0, 0};
-    double line_spacing_ = 0;
     int visible_characters_ = -1;
 
     mutable TextLayout layout_;

@@ -126,7 +126,7 @@ RichTextLabel::Markup RichTextLabel::parse(const std::string& bbcode, const Text
     return MarkupParser(base, base_align).run(bbcode);
 }
 
-RichTextLabel::RichTextLabel(std::string name) : Control(std::move(name)) { set_mouse_filter(MouseFilter::Pass); }
+RichTextLabel::RichTextLabel(std::string name) : TextControl(std::move(name), 2) { set_mouse_filter(MouseFilter::Pass); }
 
 void RichTextLabel::restyle() {
     markup_dirty_ = true;
@@ -158,36 +158,6 @@ void RichTextLabel::set_visible_characters(int n) {
 void RichTextLabel::set_fit_content_height(bool on) {
     fit_content_height_ = on;
     update();
-}
-
-void RichTextLabel::set_clip_text(bool on) {
-    clip_text_ = on;
-    update();
-}
-
-void RichTextLabel::set_font_size(int size) {
-    style_.font_size = size;
-    restyle();
-}
-
-void RichTextLabel::set_font_color(Color c) {
-    style_.color = c;
-    restyle();
-}
-
-void RichTextLabel::set_font(FontStyle f) {
-    style_.font = f;
-    restyle();
-}
-
-void RichTextLabel::set_shadow_color(Color c) {
-    shadow_ = c;
-    update();
-}
-
-void RichTextLabel::set_line_spacing(double px) {
-    line_spacing_ = px;
-    restyle();
 }
 
 const RichTextLabel::Markup& RichTextLabel::markup() const {

@@ -11,12 +11,12 @@
 // a click on a dialogue box still reaches the game.
 #include <string>
 
-#include "platform/Control.h"
+#include "platform/TextControl.h"
 #include "platform/TextLayout.h"
 
 namespace qm {
 
-class RichTextLabel : public Control {
+class RichTextLabel : public TextControl {
 public:
     // The text split into styled paragraphs, and the same text without markup.
     struct Markup {
@@ -45,19 +45,6 @@ public:
     // The minimum height follows the text (otherwise the label keeps its size).
     bool fit_content_height() const { return fit_content_height_; }
     void set_fit_content_height(bool on);
-    bool clip_text() const { return clip_text_; }
-    void set_clip_text(bool on);
-
-    int font_size() const { return style_.font_size; }
-    void set_font_size(int size);
-    Color font_color() const { return style_.color; }
-    void set_font_color(Color c);
-    FontStyle font() const { return style_.font; }
-    void set_font(FontStyle f);
-    Color shadow_color() const { return shadow_; }
-    void set_shadow_color(Color c);
-    double line_spacing() const { return line_spacing_; }
-    void set_line_spacing(double px);
 
     void _draw(Renderer& renderer) override;
 
@@ -68,14 +55,11 @@ private:
     const Markup& markup() const;
     const TextLayout& layout() const;
     void restyle();
+    void text_style_changed() override { restyle(); }
 
     std::string text_;
-    TextStyle style_;
-    Color shadow_{0, 0, 0, 0};
-    double line_spacing_ = 2;
     int visible_characters_ = -1;
     bool fit_content_height_ = false;
-    bool clip_text_ = false;
 
     mutable Markup markup_;
     mutable bool markup_dirty_ = true;
