@@ -666,7 +666,7 @@ TEST(Week1StoryCatalogue, PlaceholdersStandOnlyInTheStagesThatFillThem) {
     }
 }
 
-TEST(Week1StoryCatalogue, LineCountsMatchTheCatalogue) {
+TEST(Week1StoryCatalogue, LineCountsAreAboutTheCatalogues) {
     LOAD_WEEK(table, 1);
     std::map<std::string, std::size_t> tag_lines;
     std::size_t narration = 0;
