@@ -26,6 +26,7 @@
 #include "platform/BoxContainer.h"
 #include "platform/SceneTree.h"
 #include "platform/UserDir.h"
+#include "support/TempDir.h"
 
 namespace qm::testing {
 
@@ -46,26 +47,6 @@ inline std::shared_ptr<const StoryTable> table_from(const std::string& text) {
     return parsed.ok() ? std::make_shared<const StoryTable>(std::move(*parsed.table)) : nullptr;
 }
 
-// A user folder for one test, removed afterwards.
-class ScopedUserDir {
-public:
-    ScopedUserDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm-engine-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) dir_ = pattern;
-        UserDir::set_override(dir_);
-    }
-    ~ScopedUserDir() {
-        UserDir::clear_override();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    ScopedUserDir(const ScopedUserDir&) = delete;
-    ScopedUserDir& operator=(const ScopedUserDir&) = delete;
-    const std::filesystem::path& path() const { return dir_; }
-
-private:
-    std::filesystem::path dir_;
-};
 
 // One story player in a scene tree, with everything it reports written down.
 struct SceneEnd {

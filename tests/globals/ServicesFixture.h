@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/SceneTree.h"
 #include "platform/UserDir.h"
+#include "support/TempDir.h"
 #include "platform/Value.h"
 #include "scripts/Save.h"
 #include "sound/Sound.h"
@@ -33,16 +35,13 @@ namespace qm::testing {
 class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm-globals-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        UserDir::set_override(dir_);
+        user_dir_.emplace();
+        ASSERT_TRUE(user_dir_->ok());
+        dir_ = user_dir_->path();
     }
     void TearDown() override {
         tree_.reset();
-        UserDir::clear_override();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        user_dir_.reset();
     }
 
     // Starts the run: a new tree with Save, Globals and Sound.
@@ -71,6 +70,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    std::optional<ScopedUserDir> user_dir_;
     std::filesystem::path dir_;
     std::unique_ptr<SceneTree> tree_;
 };

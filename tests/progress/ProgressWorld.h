@@ -19,29 +19,12 @@
 #include "game/Notification.h"
 #include "platform/SceneTree.h"
 #include "platform/UserDir.h"
+#include "support/TempDir.h"
 #include "scripts/Save.h"
 
 namespace qm::testing {
 
-class TempUserDir {
-public:
-    TempUserDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm-progress-XXXXXX").string();
-        if (char* made = ::mkdtemp(pattern.data())) path_ = made;
-        UserDir::set_override(path_);
-    }
-    ~TempUserDir() {
-        UserDir::clear_override();
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempUserDir(const TempUserDir&) = delete;
-    TempUserDir& operator=(const TempUserDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempUserDir = ScopedUserDir;
 
 // One run of the game: services built on the given user folder.
 class GameRun {
