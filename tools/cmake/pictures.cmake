@@ -3,6 +3,7 @@
 # here by its resource id (path under data/ without extension).
 set(QM_PNG_PICTURES
   assets/cursor
+  assets/sample_notify
 )
 
 find_program(QM_RSVG_CONVERT rsvg-convert)
@@ -30,6 +31,9 @@ endforeach()
 add_custom_target(qm_pictures ALL DEPENDS ${QM_PNG_OUTPUTS})
 add_dependencies(qm_pictures qm_data)
 add_dependencies(quillmoor qm_pictures)
-if(TARGET test_globals)
-  add_dependencies(test_globals qm_pictures)
-endif()
+# Tests that load these pictures by their .png names need them built first.
+foreach(test test_globals test_progress)
+  if(TARGET ${test})
+    add_dependencies(${test} qm_pictures)
+  endif()
+endforeach()
