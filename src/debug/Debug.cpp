@@ -196,6 +196,11 @@ void dprint(const std::string& text, bool reversed) {
     if (std::getenv("QM_DPRINT")) std::fprintf(stderr, "%s\n", text.c_str());
 }
 
+void dwarn(const std::string& text) {
+    std::fprintf(stderr, "quillmoor: %s\n", text.c_str());
+    if (Debug* overlay = Debug::get()) overlay->dprint(text);
+}
+
 void dprint2(const Value& value) {
     if (Debug* overlay = Debug::get()) {
         overlay->dprint2(value);

@@ -134,8 +134,7 @@ void StoryManager::report_missing_scene() {
                   "\"), so nothing plays and no outcome follows. Add \"=== " + curr_key +
                   "||\" to the story file, or start a scene that exists.";
     }
-    dprint(message);
-    std::cerr << message << '\n';
+    dwarn(message);
 }
 
 // --- the player's input ---

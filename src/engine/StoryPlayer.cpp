@@ -40,8 +40,7 @@ bool StoryPlayer::load_story(int week) {
     if (!table) {
         std::string message = "The story of week " + std::to_string(week) + " cannot be loaded: " + error +
                               ". Fix the story file (quillmoor --check-story lists every problem).";
-        dprint(message);
-        std::cerr << message << '\n';
+        dwarn(message);
         return false;
     }
     use_story(std::move(table));

@@ -47,7 +47,7 @@ void Save::load_scene_counters() {
     }
     // A damaged counter file would otherwise stay damaged until the next
     // scene start; counting starts afresh and the file is mended now.
-    dprint("scenes.dat in " + file.parent_path().string() +
+    dwarn("scenes.dat in " + file.parent_path().string() +
            " holds no counter table; the seen-scene counters start empty and the file is rewritten.");
     scenes = Value::dict();
     __save_database("scenes", scenes);
@@ -73,7 +73,7 @@ bool Save::__save_database(const std::string& name, const Value& value, const fs
     if (file.empty()) return false;
     std::string error;
     if (AtomicFile::store_value(file, value, &error)) return true;
-    dprint(error);
+    dwarn(error);
     return false;
 }
 
@@ -114,7 +114,7 @@ bool Save::save_game() { return update_save(save_name); }
 
 bool Save::write_slot(const std::string& slot) {
     if (!has_slot_data()) {
-        dprint("No slot has been started or loaded in this run, so nothing was saved to " + slot + ".dat.");
+        dwarn("No slot has been started or loaded in this run, so nothing was saved to " + slot + ".dat.");
         return false;
     }
     return __save_database(slot, data);
@@ -131,7 +131,7 @@ bool Save::load_save(const std::string& slot) {
     const std::string& name = slot_or_current(slot);
     Value stored = __load_database(name);
     if (!stored.is_dict()) {
-        if (!stored.is_null()) dprint(name + ".dat holds no save data (not a dictionary); it was not loaded.");
+        if (!stored.is_null()) dwarn(name + ".dat holds no save data (not a dictionary); it was not loaded.");
         return false;
     }
     data = stored.deep_copy();

@@ -36,7 +36,7 @@ AudioPlayer* Sound::channel_or_message(const char* kind, int channel) const {
     std::string name = kind + std::to_string(channel);
     if (auto* player = Node::get<AudioPlayer>(name)) return player;
     int count = std::string(kind) == "bgm" ? MUSIC_CHANNELS : EFFECT_CHANNELS;
-    dprint("Sound has no channel " + name + "; use a channel number from 1 to " + std::to_string(count) + ".");
+    dwarn("Sound has no channel " + name + "; use a channel number from 1 to " + std::to_string(count) + ".");
     return nullptr;
 }
 

@@ -228,5 +228,16 @@ TEST_F(SaveStore, PathsExistOnDiskOrAsResources) {
     EXPECT_FALSE(save().path_exists(""));
 }
 
+TEST_F(SaveStore, AFailedWriteIsReportedOnStandardErrorInAPlayersBuild) {
+    start();
+    // A folder where the file should go: the rename onto it fails.
+    std::filesystem::create_directory(dir_ / "save3.dat");
+    ::testing::internal::CaptureStderr();
+    bool written = save().__save_database("save3", Value::dict({{"savetitle", "x"}}));
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(written);
+    EXPECT_NE(err.find("save3.dat"), std::string::npos) << "stderr: " << err;
+}
+
 }  // namespace
 }  // namespace qm
