@@ -71,6 +71,12 @@ void Achievements::load_achievements() {
 void Achievements::update_achievements(const std::string& key) {
     Value record = achievements_data;
     if (!record.is_dict()) return;
+    // The record's own entries are no achievements: counting "seen" would
+    // turn the list of announced ones into a number.
+    if (key == "seen") {
+        dwarn("Achievements: \"" + key + "\" is the record's own entry and cannot be counted; use another key.");
+        return;
+    }
     record.set(key, record.get(key).as_int() + 1);
     check_progress(record);
     Save* save = Save::get();
