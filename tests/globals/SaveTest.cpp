@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "ServicesFixture.h"
+#include "platform/files/OS.h"
 #include "platform/files/ValueCodec.h"
 
 namespace qm {
@@ -187,6 +188,21 @@ TEST_F(SaveStore, TimestampOfNowHasTheSixFields) {
     start();
     std::regex form("(JAN|FEB|MAR|APR|MAY|JUN|JUL|AUG|SEP|OCT|NOV|DEC)-[1-9][0-9]?-[0-9]{4}-([1-9]?[0-9]-){2}[1-9]?[0-9]");
     EXPECT_TRUE(std::regex_match(save().get_timestamp(), form)) << save().get_timestamp();
+}
+
+TEST_F(SaveStore, TheSaveTitleTellsTheLocalDateHourAndMinute) {
+    start();
+    // Read around the title, so a minute that turns in between still agrees.
+    OS::DateTime before = OS::local_datetime();
+    std::string title = save().get_timestamp();
+    OS::DateTime after = OS::local_datetime();
+    auto title_of = [](const OS::DateTime& t) {
+        std::string full = Save::format_timestamp(t.year, t.month, t.day, t.hour, t.minute, 0);
+        return full.substr(0, full.rfind('-'));  // without the seconds
+    };
+    std::string shown = title.substr(0, title.rfind('-'));
+    EXPECT_TRUE(shown == title_of(before) || shown == title_of(after))
+        << title << " against " << title_of(before) << " / " << title_of(after);
 }
 
 TEST_F(SaveStore, SlotPathsLieInTheUserFolderAndNamesCannotLeaveIt) {

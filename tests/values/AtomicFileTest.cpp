@@ -209,3 +209,11 @@ TEST_F(AtomicFile, StaleTemporaryFilesGoByTheirPatternOnly) {
     EXPECT_EQ(qm::AtomicFile::remove_stale_temporaries(dir_), 2);
     for (const File& f : files) EXPECT_EQ(!fs::exists(dir_ / f.name), f.removed) << f.name;
 }
+
+TEST_F(AtomicFile, TheDataReachesTheDiskBeforeTheRenameCommitsIt) {
+    std::vector<std::string> steps;
+    qm::AtomicFile::set_step_observer([&](std::string_view s) { steps.emplace_back(s); });
+    ASSERT_TRUE(qm::AtomicFile::store_value(dir_ / "save1.dat", Value::dict({{"savetitle", "x"}})));
+    qm::AtomicFile::set_step_observer(nullptr);
+    EXPECT_EQ(steps, (std::vector<std::string>{"write", "flush", "rename", "flush folder"}));
+}

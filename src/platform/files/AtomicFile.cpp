@@ -80,6 +80,15 @@ bool write_fully(int fd, std::string_view bytes, int& err) {
     return true;
 }
 
+std::function<void(std::string_view)>& step_observer() {
+    static std::function<void(std::string_view)> observer;
+    return observer;
+}
+
+void step(std::string_view name) {
+    if (step_observer()) step_observer()(name);
+}
+
 bool fsync_retrying(int fd) {
     while (::fsync(fd) != 0)
         if (errno != EINTR) return false;
@@ -87,6 +96,10 @@ bool fsync_retrying(int fd) {
 }
 
 }  // namespace
+
+void AtomicFile::set_step_observer(std::function<void(std::string_view)> observer) {
+    step_observer() = std::move(observer);
+}
 
 bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
     const std::string shown = path.string();
@@ -113,11 +126,13 @@ bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_vie
     TempFile file(fd, temp);
 
     int err = 0;
+    step("write");
     if (!write_fully(file.fd(), bytes, err)) {
         set_error(error, "Cannot save \"" + shown + "\": writing failed (" + errno_text(err) +
                              "). Free some disk space or check the disk; the old file is unchanged.");
         return false;
     }
+    step("flush");
     if (!fsync_retrying(file.fd())) {
         err = errno;
         set_error(error, "Cannot save \"" + shown + "\": the data could not be flushed to disk (" + errno_text(err) +
@@ -130,6 +145,7 @@ bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_vie
                              "). Check the disk; the old file is unchanged.");
         return false;
     }
+    step("rename");
     if (::rename(file.path().c_str(), path.c_str()) != 0) {
         err = errno;
         set_error(error, "Cannot save \"" + shown + "\": it cannot be replaced (" + errno_text(err) +
@@ -143,6 +159,7 @@ bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_vie
     // place either way, so a failure here does not turn the save into a failure.
     int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_fd >= 0) {
+        step("flush folder");
         fsync_retrying(dir_fd);
         ::close(dir_fd);
     }

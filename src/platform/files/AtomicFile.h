@@ -10,6 +10,7 @@
 // a dot and the target's name and end in ".tmp", and nothing ever reads them.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,11 @@ public:
     // their naming pattern only (".NAME.PID-N-R.tmp"), skipping those of a
     // process that still runs. Returns how many went.
     static int remove_stale_temporaries(const std::filesystem::path& dir);
+
+    // Tests watch the steps of a write ("write", "flush", "rename", "flush
+    // folder") to check that the data reaches the disk before the rename
+    // commits it; null stops watching.
+    static void set_step_observer(std::function<void(std::string_view step)> observer);
 };
 
 }  // namespace qm
