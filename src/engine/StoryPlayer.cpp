@@ -24,6 +24,9 @@ StoryPlayer::StoryPlayer() : Node("StoryPlayer") {
     STORYMANAGER = add<StoryManager>();
     BGmusic = add<AudioPlayer>("BGmusic");
     BGmusic->set_bus("background");
+    // The scene's music streams as it plays: decoding it whole cost the
+    // first frame tens of milliseconds and megabytes.
+    BGmusic->set_streamed(true);
     BGmusic->set_loop(true);
 
     STORYMANAGER->scene_started.connect(this, [this](const std::string& key) { _on_StoryManager_scene_started(key); });

@@ -18,6 +18,8 @@ Sound::Sound() : Node("Sound") {
         auto* player = add<AudioPlayer>("bgm" + std::to_string(n));
         player->set_bus("background");
         player->set_loop(true);
+        // Music streams from its file; only effects are decoded whole.
+        player->set_streamed(true);
     }
     for (int n = 1; n <= EFFECT_CHANNELS; ++n) add<AudioPlayer>("effects" + std::to_string(n))->set_bus("effects");
 }
