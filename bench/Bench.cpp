@@ -4,8 +4,15 @@
 // --target bench`. Each measurement runs in a process of its own, so
 // start-up time and peak memory are that run's alone.
 //
+// Then the frame loop itself: the frames each registered screen draws at
+// rest, and in a window (run under xvfb-run without a desktop) the presents
+// a second and CPU share while a line types, beside a bare loop that draws
+// the same line the same way only when a character appears, and how late a
+// 4 s timer fires on a still screen.
+//
 //   qm_bench                    all runs, printed as a table
 //   qm_bench --run WHO WHERE    one run (WHO: game|bare, WHERE: headless|window)
+//   qm_bench --run typing|bare-typing|rest|screens   one run of the loop figures
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
