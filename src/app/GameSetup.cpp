@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/OfficeScreens.h"
 #include "app/ProgressScreens.h"
 #include "app/ServiceScriptCommands.h"
 #include "app/Services.h"
@@ -66,6 +67,7 @@ void register_game() {
     register_platform_demo_screens();
     register_engine_screens();
     register_progress_screens();
+    register_office_screens();
     register_service_script_commands();
     install_progress_children();
 }
