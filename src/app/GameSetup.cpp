@@ -8,6 +8,7 @@
 #include "app/ProgressScreens.h"
 #include "app/ServiceScriptCommands.h"
 #include "app/Services.h"
+#include "app/WidgetScreens.h"
 #include "debug/Debug.h"
 #include "debug/PlatformDemo.h"
 #include "app/EngineScreens.h"
@@ -66,6 +67,7 @@ void register_game() {
     register_platform_demo_screens();
     register_engine_screens();
     register_progress_screens();
+    register_widget_screens();
     register_service_script_commands();
     install_progress_children();
 }
