@@ -8,6 +8,7 @@
 #include "app/ProgressScreens.h"
 #include "app/ServiceScriptCommands.h"
 #include "app/Services.h"
+#include "characters/CharacterScenes.h"
 #include "debug/Debug.h"
 #include "debug/PlatformDemo.h"
 #include "engine/EngineScreens.h"
@@ -65,6 +66,7 @@ void register_game() {
     register_platform_demo_screens();
     register_engine_screens();
     register_progress_screens();
+    register_character_scenes();
     register_service_script_commands();
     install_progress_children();
 }
