@@ -21,12 +21,13 @@
 
 #include "debug/PlatformDemo.h"
 #include "engine/EngineBench.h"
-#include "platform/App.h"
-#include "platform/OS.h"
-#include "platform/Renderer.h"
-#include "platform/Resources.h"
-#include "platform/SceneTree.h"
-#include "platform/Timer.h"
+#include "platform/app/App.h"
+#include "platform/files/OS.h"
+#include "platform/draw/Renderer.h"
+#include "platform/files/Resources.h"
+#include "platform/scene/SceneRegistry.h"
+#include "platform/scene/SceneTree.h"
+#include "platform/scene/Timer.h"
 
 using namespace qm;
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/App.h"
+#include "platform/app/App.h"
 
 namespace qm {
 

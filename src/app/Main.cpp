@@ -6,11 +6,11 @@
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "engine/StoryTools.h"
-#include "platform/App.h"
-#include "platform/OS.h"
-#include "platform/Resources.h"
-#include "platform/UserDir.h"
-#include "platform/ValueDump.h"
+#include "platform/app/App.h"
+#include "platform/files/OS.h"
+#include "platform/files/Resources.h"
+#include "platform/files/UserDir.h"
+#include "platform/files/ValueDump.h"
 
 namespace qm {
 

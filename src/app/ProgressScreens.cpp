@@ -6,9 +6,10 @@
 #include "game/AchievementsGallery.h"
 #include "game/Globals.h"
 #include "game/Notification.h"
-#include "platform/CanvasItem.h"
-#include "platform/Resources.h"
-#include "platform/ScriptRunner.h"
+#include "platform/draw/CanvasItem.h"
+#include "platform/files/Resources.h"
+#include "platform/scene/SceneRegistry.h"
+#include "platform/app/ScriptRunner.h"
 #include "ui/NotifUI.h"
 
 namespace qm {

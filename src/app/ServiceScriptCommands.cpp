@@ -3,11 +3,11 @@
 #include <charconv>
 #include <memory>
 
-#include "platform/App.h"
-#include "platform/AtomicFile.h"
-#include "platform/SceneTree.h"
-#include "platform/ScriptRunner.h"
-#include "platform/UserDir.h"
+#include "platform/app/App.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/scene/SceneTree.h"
+#include "platform/app/ScriptRunner.h"
+#include "platform/files/UserDir.h"
 
 namespace qm {
 

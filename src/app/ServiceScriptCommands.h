@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Value.h"
+#include "platform/files/Value.h"
 
 namespace qm {
 

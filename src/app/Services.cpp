@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "game/Globals.h"
-#include "platform/SceneTree.h"
+#include "platform/scene/SceneTree.h"
 #include "scripts/Save.h"
 #include "sound/Sound.h"
 

@@ -1,8 +1,8 @@
 #include "characters/CharacterScenes.h"
 
 #include "characters/Monster.h"
-#include "platform/AnimatedSprite.h"
-#include "platform/Resources.h"
+#include "platform/draw/AnimatedSprite.h"
+#include "platform/files/Resources.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #include "characters/Monster.h"
 
-#include "platform/AnimatedSprite.h"
+#include "platform/draw/AnimatedSprite.h"
 
 namespace qm {
 

@@ -3,7 +3,7 @@
 // body through get_body() and plays "normal_idle" and "normal_talking" on it.
 #include <string>
 
-#include "platform/CanvasItem.h"
+#include "platform/draw/CanvasItem.h"
 
 namespace qm {
 

@@ -4,17 +4,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/Globals.h"
-#include "platform/App.h"
-#include "platform/ColorRect.h"
-#include "platform/HSlider.h"
-#include "platform/InputMap.h"
-#include "platform/Label.h"
-#include "platform/OS.h"
-#include "platform/PictureCache.h"
-#include "platform/SceneTree.h"
-#include "platform/TextEdit.h"
-#include "platform/Theme.h"
+#include "platform/app/App.h"
+#include "platform/controls/ColorRect.h"
+#include "platform/controls/HSlider.h"
+#include "platform/input/InputMap.h"
+#include "platform/controls/Label.h"
+#include "platform/files/OS.h"
+#include "platform/draw/PictureCache.h"
+#include "platform/scene/SceneTree.h"
+#include "platform/controls/TextEdit.h"
+#include "platform/draw/Theme.h"
 
 namespace qm {
 
@@ -94,10 +93,13 @@ Debug::~Debug() {
 
 Debug* Debug::get() { return instance; }
 
-bool Debug::developer_mode() {
-    Globals* globals = Globals::get();
-    return globals && globals->developer_version;
+namespace {
+const bool* g_developer_flag = nullptr;
 }
+
+void Debug::set_developer_flag(const bool* flag) { g_developer_flag = flag; }
+
+bool Debug::developer_mode() { return g_developer_flag && *g_developer_flag; }
 
 // --- messages ---
 

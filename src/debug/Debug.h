@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/CanvasItem.h"
-#include "platform/Value.h"
+#include "platform/draw/CanvasItem.h"
+#include "platform/files/Value.h"
 
 namespace qm {
 
@@ -35,6 +35,9 @@ public:
     Debug();
     ~Debug() override;
     static Debug* get();
+    // The build's developer setting lives with the game-wide state; its
+    // owner hands the overlay a pointer to it (null: not a developer build).
+    static void set_developer_flag(const bool* flag);
 
     void dprint(const std::string& text, bool reversed = false);
     void dprint2(const Value& value);

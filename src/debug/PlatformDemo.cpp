@@ -3,16 +3,17 @@
 #include <memory>
 #include <string>
 
-#include "platform/BoxContainer.h"
-#include "platform/Button.h"
-#include "platform/CheckBox.h"
-#include "platform/ColorRect.h"
-#include "platform/HSlider.h"
-#include "platform/Label.h"
-#include "platform/Resources.h"
-#include "platform/RichTextLabel.h"
-#include "platform/Sprite.h"
-#include "platform/Timer.h"
+#include "platform/controls/BoxContainer.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ColorRect.h"
+#include "platform/controls/HSlider.h"
+#include "platform/controls/Label.h"
+#include "platform/files/Resources.h"
+#include "platform/scene/SceneRegistry.h"
+#include "platform/controls/RichTextLabel.h"
+#include "platform/draw/Sprite.h"
+#include "platform/scene/Timer.h"
 
 namespace qm {
 

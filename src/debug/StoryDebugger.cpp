@@ -5,13 +5,13 @@
 #include "engine/StoryManager.h"
 #include "engine/StoryReader.h"
 #include "engine/StoryTable.h"
-#include "platform/ColorRect.h"
-#include "platform/Label.h"
-#include "platform/Renderer.h"
-#include "platform/Resources.h"
-#include "platform/SceneTree.h"
-#include "platform/Theme.h"
-#include "platform/Timer.h"
+#include "platform/controls/ColorRect.h"
+#include "platform/controls/Label.h"
+#include "platform/draw/Renderer.h"
+#include "platform/files/Resources.h"
+#include "platform/scene/SceneTree.h"
+#include "platform/draw/Theme.h"
+#include "platform/scene/Timer.h"
 
 namespace qm {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Control.h"
+#include "platform/controls/Control.h"
 
 namespace qm {
 

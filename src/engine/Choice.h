@@ -5,7 +5,7 @@
 // there. Its caption sets its width, so every caption fits.
 #include <string>
 
-#include "platform/Button.h"
+#include "platform/controls/Button.h"
 
 namespace qm {
 

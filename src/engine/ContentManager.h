@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Node.h"
-#include "platform/Signal.h"
+#include "platform/scene/Node.h"
+#include "platform/base/Signal.h"
 
 namespace qm {
 

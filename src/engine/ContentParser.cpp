@@ -4,9 +4,9 @@
 
 #include "engine/ContentManager.h"
 #include "game/Globals.h"
-#include "platform/RichTextLabel.h"
-#include "platform/TextLayout.h"
-#include "platform/Tween.h"
+#include "platform/controls/RichTextLabel.h"
+#include "platform/draw/TextLayout.h"
+#include "platform/scene/Tween.h"
 
 namespace qm {
 

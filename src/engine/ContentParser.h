@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Node.h"
-#include "platform/Signal.h"
-#include "platform/Value.h"
+#include "platform/scene/Node.h"
+#include "platform/base/Signal.h"
+#include "platform/files/Value.h"
 
 namespace qm {
 

@@ -2,8 +2,8 @@
 
 #include "engine/NAME_changer.h"
 #include "engine/StoryLook.h"
-#include "platform/Renderer.h"
-#include "platform/TextLayout.h"
+#include "platform/draw/Renderer.h"
+#include "platform/draw/TextLayout.h"
 
 namespace qm {
 

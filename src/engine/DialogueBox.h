@@ -9,7 +9,7 @@
 // box counts as NEXT.
 #include <string>
 
-#include "platform/RichTextLabel.h"
+#include "platform/controls/RichTextLabel.h"
 
 namespace qm {
 

@@ -4,7 +4,7 @@
 
 #include "engine/StoryChecker.h"
 #include "engine/StoryFileParser.h"
-#include "platform/Resources.h"
+#include "platform/files/Resources.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 // player learns a client's name only when the client says it.
 #include <string>
 
-#include "platform/Label.h"
+#include "platform/controls/Label.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 // are.
 #include <string>
 
-#include "platform/Node.h"
+#include "platform/scene/Node.h"
 
 namespace qm {
 

@@ -8,10 +8,10 @@
 #include "engine/StoryManager.h"
 #include "engine/StoryPlayer.h"
 #include "engine/StoryTable.h"
-#include "platform/ColorRect.h"
-#include "platform/Label.h"
-#include "platform/Renderer.h"
-#include "platform/Theme.h"
+#include "platform/controls/ColorRect.h"
+#include "platform/controls/Label.h"
+#include "platform/draw/Renderer.h"
+#include "platform/draw/Theme.h"
 
 namespace qm {
 

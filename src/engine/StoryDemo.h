@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Control.h"
+#include "platform/controls/Control.h"
 
 namespace qm {
 

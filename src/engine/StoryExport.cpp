@@ -1,6 +1,6 @@
 #include "engine/StoryExport.h"
 
-#include "platform/TextEscape.h"
+#include "platform/base/TextEscape.h"
 
 #include <cstdio>
 #include <vector>

@@ -5,9 +5,9 @@
 #include "engine/Choice.h"
 #include "engine/DialogueBox.h"
 #include "engine/StoryLook.h"
-#include "platform/BoxContainer.h"
-#include "platform/Button.h"
-#include "platform/Renderer.h"
+#include "platform/controls/BoxContainer.h"
+#include "platform/controls/Button.h"
+#include "platform/draw/Renderer.h"
 
 namespace qm {
 

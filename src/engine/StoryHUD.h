@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/StoryReader.h"
-#include "platform/Control.h"
+#include "platform/controls/Control.h"
 
 namespace qm {
 

@@ -4,7 +4,7 @@
 // read well from the sofa on the 1920×1080 canvas. The boxes, the name plates,
 // the NEXT and PREV buttons and the choice buttons all take their styles here,
 // so the HUD changes its looks in one place.
-#include "platform/Theme.h"
+#include "platform/draw/Theme.h"
 
 namespace qm::story_look {
 

@@ -11,7 +11,7 @@
 #include "engine/StoryHUD.h"
 #include "engine/StoryReader.h"
 #include "game/Globals.h"
-#include "platform/Button.h"
+#include "platform/controls/Button.h"
 #include "scripts/Save.h"
 #include "sound/Sound.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/ContentParser.h"
-#include "platform/Node.h"
-#include "platform/Signal.h"
+#include "platform/scene/Node.h"
+#include "platform/base/Signal.h"
 
 namespace qm {
 

@@ -12,10 +12,10 @@
 #include "engine/StoryReader.h"
 #include "engine/StoryTable.h"
 #include "game/Globals.h"
-#include "platform/AudioPlayer.h"
-#include "platform/InputMap.h"
-#include "platform/Resources.h"
-#include "platform/SceneTree.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/input/InputMap.h"
+#include "platform/files/Resources.h"
+#include "platform/scene/SceneTree.h"
 #include "sound/SceneReference.h"
 
 namespace qm {

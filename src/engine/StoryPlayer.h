@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/Node.h"
-#include "platform/Signal.h"
+#include "platform/scene/Node.h"
+#include "platform/base/Signal.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #include "engine/StoryReader.h"
 
-#include "platform/OS.h"
+#include "platform/files/OS.h"
 
 namespace qm {
 

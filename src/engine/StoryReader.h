@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/StoryTable.h"
-#include "platform/Node.h"
+#include "platform/scene/Node.h"
 
 namespace qm {
 

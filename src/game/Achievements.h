@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Node.h"
-#include "platform/Value.h"
+#include "platform/scene/Node.h"
+#include "platform/files/Value.h"
 
 namespace qm {
 

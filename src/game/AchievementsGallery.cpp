@@ -4,14 +4,15 @@
 
 #include "game/Achievements.h"
 #include "game/Globals.h"
-#include "platform/Button.h"
-#include "platform/ColorRect.h"
-#include "platform/GridContainer.h"
-#include "platform/Label.h"
-#include "platform/Renderer.h"
-#include "platform/Resources.h"
-#include "platform/SceneTree.h"
-#include "platform/Theme.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/ColorRect.h"
+#include "platform/controls/GridContainer.h"
+#include "platform/controls/Label.h"
+#include "platform/draw/Renderer.h"
+#include "platform/files/Resources.h"
+#include "platform/scene/SceneRegistry.h"
+#include "platform/scene/SceneTree.h"
+#include "platform/draw/Theme.h"
 #include "ui/NotifUI.h"
 
 namespace qm {

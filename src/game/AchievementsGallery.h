@@ -6,7 +6,7 @@
 // Nodes: Background, Title, CONTAINER (the grid), Menu.
 #include <string>
 
-#include "platform/Control.h"
+#include "platform/controls/Control.h"
 
 namespace qm {
 

@@ -1,7 +1,7 @@
 #include "game/GlobalFade.h"
 
-#include "platform/ColorRect.h"
-#include "platform/Renderer.h"
+#include "platform/controls/ColorRect.h"
+#include "platform/draw/Renderer.h"
 
 namespace qm {
 

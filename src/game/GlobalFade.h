@@ -6,7 +6,7 @@
 // and swallows clicks while it shows, so nothing is pressed twice during a
 // change of screen. It keeps running while the tree is paused, so a screen
 // change asked for from a paused screen still completes.
-#include "platform/AnimationPlayer.h"
+#include "platform/scene/AnimationPlayer.h"
 
 namespace qm {
 

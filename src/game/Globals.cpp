@@ -8,15 +8,15 @@
 #include "game/Achievements.h"
 #include "game/GlobalFade.h"
 #include "game/Notification.h"
-#include "platform/App.h"
-#include "platform/CanvasItem.h"
-#include "platform/Cursor.h"
-#include "platform/InputMap.h"
-#include "platform/Label.h"
-#include "platform/OS.h"
-#include "platform/Resources.h"
-#include "platform/SceneTree.h"
-#include "platform/UserDir.h"
+#include "platform/app/App.h"
+#include "platform/draw/CanvasItem.h"
+#include "platform/draw/Cursor.h"
+#include "platform/input/InputMap.h"
+#include "platform/controls/Label.h"
+#include "platform/files/OS.h"
+#include "platform/files/Resources.h"
+#include "platform/scene/SceneTree.h"
+#include "platform/files/UserDir.h"
 #include "scripts/Save.h"
 
 namespace qm {
@@ -59,6 +59,7 @@ constexpr int CURSOR_HOT_Y = 1;
 
 Globals::Globals() : Node("Globals") {
     instance = this;
+    Debug::set_developer_flag(&developer_version);
     names = Value::dict({{"PLAYER", "YOU"}, {"GRANDMOTHER", "GRANDMOTHER"}});
 
     CL = add<CanvasLayer>("CL", CL_LAYER);
@@ -79,7 +80,10 @@ Globals::Globals() : Node("Globals") {
 }
 
 Globals::~Globals() {
-    if (instance == this) instance = nullptr;
+    if (instance == this) {
+        instance = nullptr;
+        Debug::set_developer_flag(nullptr);
+    }
 }
 
 Globals* Globals::get() { return instance; }

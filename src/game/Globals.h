@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Node.h"
-#include "platform/Value.h"
+#include "platform/scene/Node.h"
+#include "platform/files/Value.h"
 
 namespace qm {
 

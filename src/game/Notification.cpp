@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "debug/Debug.h"
-#include "platform/AnimationPlayer.h"
-#include "platform/Control.h"
-#include "platform/Renderer.h"
-#include "platform/Timer.h"
+#include "platform/scene/AnimationPlayer.h"
+#include "platform/controls/Control.h"
+#include "platform/draw/Renderer.h"
+#include "platform/scene/Timer.h"
 #include "ui/NotifUI.h"
 
 namespace qm {

@@ -9,8 +9,8 @@
 #include <deque>
 #include <string>
 
-#include "platform/Node.h"
-#include "platform/Value.h"
+#include "platform/scene/Node.h"
+#include "platform/files/Value.h"
 
 namespace qm {
 

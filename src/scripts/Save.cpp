@@ -4,10 +4,11 @@
 #include <system_error>
 
 #include "debug/Debug.h"
-#include "platform/AtomicFile.h"
-#include "platform/OS.h"
-#include "platform/Resources.h"
-#include "platform/UserDir.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/OS.h"
+#include "platform/files/Resources.h"
+#include "platform/scene/SceneRegistry.h"
+#include "platform/files/UserDir.h"
 
 namespace qm {
 

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Node.h"
-#include "platform/Value.h"
+#include "platform/scene/Node.h"
+#include "platform/files/Value.h"
 
 namespace qm {
 

@@ -1,7 +1,7 @@
 #include "sound/Sound.h"
 
 #include "debug/Debug.h"
-#include "platform/AudioPlayer.h"
+#include "platform/audio/AudioPlayer.h"
 
 namespace qm {
 

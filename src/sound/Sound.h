@@ -6,7 +6,7 @@
 // Reachable as /root/Sound or Sound::get().
 #include <string>
 
-#include "platform/Node.h"
+#include "platform/scene/Node.h"
 
 namespace qm {
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/BoxContainer.h"
-#include "platform/Label.h"
-#include "platform/PictureCache.h"
-#include "platform/Renderer.h"
-#include "platform/Resources.h"
-#include "platform/Sprite.h"
-#include "platform/Theme.h"
+#include "platform/controls/BoxContainer.h"
+#include "platform/controls/Label.h"
+#include "platform/draw/PictureCache.h"
+#include "platform/draw/Renderer.h"
+#include "platform/files/Resources.h"
+#include "platform/draw/Sprite.h"
+#include "platform/draw/Theme.h"
 
 namespace qm {
 

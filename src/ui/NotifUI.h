@@ -6,8 +6,8 @@
 // It lets the pointer through, so a popup never blocks a click below it.
 #include <string>
 
-#include "platform/Control.h"
-#include "platform/Value.h"
+#include "platform/controls/Control.h"
+#include "platform/files/Value.h"
 
 namespace qm {
 

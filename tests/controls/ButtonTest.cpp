@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/CheckBox.h"
-#include "platform/Gui.h"
-#include "platform/HSlider.h"
-#include "platform/SceneTree.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/Gui.h"
+#include "platform/controls/HSlider.h"
+#include "platform/scene/SceneTree.h"
 
 namespace qm {
 namespace {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/BoxContainer.h"
-#include "platform/Button.h"
-#include "platform/Gui.h"
-#include "platform/Label.h"
-#include "platform/ScrollContainer.h"
-#include "platform/SceneTree.h"
+#include "platform/controls/BoxContainer.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/Gui.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/ScrollContainer.h"
+#include "platform/scene/SceneTree.h"
 
 namespace qm {
 namespace {

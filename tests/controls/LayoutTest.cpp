@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/AnimatedSprite.h"
-#include "platform/BoxContainer.h"
-#include "platform/GridContainer.h"
-#include "platform/SceneTree.h"
-#include "platform/ScrollContainer.h"
-#include "platform/TextEdit.h"
+#include "platform/draw/AnimatedSprite.h"
+#include "platform/controls/BoxContainer.h"
+#include "platform/controls/GridContainer.h"
+#include "platform/scene/SceneTree.h"
+#include "platform/controls/ScrollContainer.h"
+#include "platform/controls/TextEdit.h"
 
 namespace qm {
 namespace {

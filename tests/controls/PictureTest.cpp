@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "SoftwareCanvas.h"
-#include "platform/PictureCache.h"
-#include "platform/Sprite.h"
-#include "platform/TextureButton.h"
+#include "platform/draw/PictureCache.h"
+#include "platform/draw/Sprite.h"
+#include "platform/controls/TextureButton.h"
 
 namespace qm {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "SoftwareCanvas.h"
-#include "platform/RichTextLabel.h"
-#include "platform/TextLayout.h"
+#include "platform/controls/RichTextLabel.h"
+#include "platform/draw/TextLayout.h"
 
 namespace qm {
 namespace {

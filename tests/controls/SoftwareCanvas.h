@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/PictureCache.h"
-#include "platform/Renderer.h"
+#include "platform/draw/PictureCache.h"
+#include "platform/draw/Renderer.h"
 
 namespace qm::test {
 

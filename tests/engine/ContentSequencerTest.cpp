@@ -2,8 +2,8 @@
 
 #include "EngineTestSupport.h"
 #include "game/Globals.h"
-#include "platform/RichTextLabel.h"
-#include "platform/Tween.h"
+#include "platform/controls/RichTextLabel.h"
+#include "platform/scene/Tween.h"
 
 namespace qm {
 namespace {

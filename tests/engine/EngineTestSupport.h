@@ -23,9 +23,9 @@
 #include "engine/StoryPlayer.h"
 #include "engine/StoryReader.h"
 #include "engine/StoryTable.h"
-#include "platform/BoxContainer.h"
-#include "platform/SceneTree.h"
-#include "platform/UserDir.h"
+#include "platform/controls/BoxContainer.h"
+#include "platform/scene/SceneTree.h"
+#include "platform/files/UserDir.h"
 #include "support/TempDir.h"
 
 namespace qm::testing {

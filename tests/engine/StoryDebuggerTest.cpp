@@ -3,8 +3,8 @@
 #include "EngineTestSupport.h"
 #include "debug/StoryDebugger.h"
 #include "engine/EngineBench.h"
-#include "platform/Resources.h"
-#include "platform/Timer.h"
+#include "platform/files/Resources.h"
+#include "platform/scene/Timer.h"
 
 namespace qm {
 namespace {

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "EngineTestSupport.h"
-#include "platform/Button.h"
+#include "platform/controls/Button.h"
 
 namespace qm {
 namespace {

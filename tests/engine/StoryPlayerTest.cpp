@@ -3,9 +3,9 @@
 
 #include "EngineTestSupport.h"
 #include "game/Globals.h"
-#include "platform/AudioPlayer.h"
-#include "platform/Gui.h"
-#include "platform/OS.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/controls/Gui.h"
+#include "platform/files/OS.h"
 #include "scripts/Save.h"
 #include "sound/SceneReference.h"
 

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "EngineTestSupport.h"
-#include "platform/OS.h"
+#include "platform/files/OS.h"
 
 namespace qm {
 namespace {

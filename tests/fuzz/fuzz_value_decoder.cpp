@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ValueCodec.h"
+#include "platform/files/ValueCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);

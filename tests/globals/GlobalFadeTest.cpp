@@ -2,8 +2,8 @@
 
 #include "ServicesFixture.h"
 #include "game/GlobalFade.h"
-#include "platform/AnimationPlayer.h"
-#include "platform/ColorRect.h"
+#include "platform/scene/AnimationPlayer.h"
+#include "platform/controls/ColorRect.h"
 
 namespace qm {
 namespace {

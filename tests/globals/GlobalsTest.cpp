@@ -4,11 +4,11 @@
 #include "engine/StoryTable.h"
 #include "game/Achievements.h"
 #include "game/Notification.h"
-#include "platform/AnimationPlayer.h"
-#include "platform/CanvasItem.h"
-#include "platform/InputMap.h"
-#include "platform/Label.h"
-#include "platform/Resources.h"
+#include "platform/scene/AnimationPlayer.h"
+#include "platform/draw/CanvasItem.h"
+#include "platform/input/InputMap.h"
+#include "platform/controls/Label.h"
+#include "platform/files/Resources.h"
 
 namespace qm {
 namespace {

@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "ServicesFixture.h"
-#include "platform/ValueCodec.h"
+#include "platform/files/ValueCodec.h"
 
 namespace qm {
 namespace {

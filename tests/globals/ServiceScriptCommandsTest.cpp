@@ -4,12 +4,12 @@
 
 #include "ServicesFixture.h"
 #include "app/ServiceScriptCommands.h"
-#include "platform/AnimationPlayer.h"
-#include "platform/App.h"
-#include "platform/CanvasItem.h"
-#include "platform/OS.h"
-#include "platform/Renderer.h"
-#include "platform/ScriptRunner.h"
+#include "platform/scene/AnimationPlayer.h"
+#include "platform/app/App.h"
+#include "platform/draw/CanvasItem.h"
+#include "platform/files/OS.h"
+#include "platform/draw/Renderer.h"
+#include "platform/app/ScriptRunner.h"
 
 namespace qm {
 namespace {

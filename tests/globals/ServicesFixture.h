@@ -15,11 +15,11 @@
 
 #include "app/Services.h"
 #include "game/Globals.h"
-#include "platform/AtomicFile.h"
-#include "platform/SceneTree.h"
-#include "platform/UserDir.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/scene/SceneTree.h"
+#include "platform/files/UserDir.h"
 #include "support/TempDir.h"
-#include "platform/Value.h"
+#include "platform/files/Value.h"
 #include "scripts/Save.h"
 #include "sound/Sound.h"
 

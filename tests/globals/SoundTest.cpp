@@ -3,9 +3,9 @@
 #include <fstream>
 
 #include "ServicesFixture.h"
-#include "platform/AudioPlayer.h"
-#include "platform/AudioServer.h"
-#include "platform/Resources.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/audio/AudioServer.h"
+#include "platform/files/Resources.h"
 
 namespace qm {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/SceneTree.h"
-#include "platform/Timer.h"
+#include "platform/scene/SceneTree.h"
+#include "platform/scene/Timer.h"
 
 using namespace qm;
 

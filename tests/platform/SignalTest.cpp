@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Node.h"
-#include "platform/Signal.h"
+#include "platform/scene/Node.h"
+#include "platform/base/Signal.h"
 
 using namespace qm;
 

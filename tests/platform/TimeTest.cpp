@@ -2,10 +2,10 @@
 // follows the time scale, events in the right order, no drift.
 #include <gtest/gtest.h>
 
-#include "platform/AnimationPlayer.h"
-#include "platform/SceneTree.h"
-#include "platform/Timer.h"
-#include "platform/Tween.h"
+#include "platform/scene/AnimationPlayer.h"
+#include "platform/scene/SceneTree.h"
+#include "platform/scene/Timer.h"
+#include "platform/scene/Tween.h"
 
 using namespace qm;
 

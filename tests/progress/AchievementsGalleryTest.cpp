@@ -2,11 +2,12 @@
 
 #include "ProgressWorld.h"
 #include "game/AchievementsGallery.h"
-#include "platform/AnimationPlayer.h"
-#include "platform/Button.h"
-#include "platform/GridContainer.h"
-#include "platform/Label.h"
-#include "platform/Resources.h"
+#include "platform/scene/AnimationPlayer.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/GridContainer.h"
+#include "platform/controls/Label.h"
+#include "platform/files/Resources.h"
+#include "platform/scene/SceneRegistry.h"
 #include "ui/NotifUI.h"
 
 namespace qm {

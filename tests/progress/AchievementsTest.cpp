@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgressWorld.h"
-#include "platform/Label.h"
+#include "platform/controls/Label.h"
 #include "ui/NotifUI.h"
 
 namespace qm {

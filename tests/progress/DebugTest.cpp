@@ -3,11 +3,11 @@
 #include <stdlib.h>
 
 #include "ProgressWorld.h"
-#include "platform/ColorRect.h"
-#include "platform/HSlider.h"
-#include "platform/InputMap.h"
-#include "platform/Label.h"
-#include "platform/TextEdit.h"
+#include "platform/controls/ColorRect.h"
+#include "platform/controls/HSlider.h"
+#include "platform/input/InputMap.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/TextEdit.h"
 
 namespace qm {
 namespace {

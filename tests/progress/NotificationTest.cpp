@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "ProgressWorld.h"
-#include "platform/AnimationPlayer.h"
-#include "platform/Control.h"
-#include "platform/Label.h"
-#include "platform/Renderer.h"
-#include "platform/Sprite.h"
+#include "platform/scene/AnimationPlayer.h"
+#include "platform/controls/Control.h"
+#include "platform/controls/Label.h"
+#include "platform/draw/Renderer.h"
+#include "platform/draw/Sprite.h"
 #include "ui/NotifUI.h"
 
 namespace qm {

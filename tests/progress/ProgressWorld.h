@@ -17,8 +17,8 @@
 #include "game/Achievements.h"
 #include "game/Globals.h"
 #include "game/Notification.h"
-#include "platform/SceneTree.h"
-#include "platform/UserDir.h"
+#include "platform/scene/SceneTree.h"
+#include "platform/files/UserDir.h"
 #include "support/TempDir.h"
 #include "scripts/Save.h"
 

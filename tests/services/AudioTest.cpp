@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "ServiceTestSupport.h"
-#include "platform/AudioBus.h"
-#include "platform/AudioPlayer.h"
-#include "platform/AudioServer.h"
-#include "platform/Resources.h"
-#include "platform/SceneTree.h"
+#include "platform/audio/AudioBus.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/audio/AudioServer.h"
+#include "platform/files/Resources.h"
+#include "platform/scene/SceneTree.h"
 
 namespace qm {
 namespace {

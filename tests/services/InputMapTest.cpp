@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "ServiceTestSupport.h"
-#include "platform/InputMap.h"
+#include "platform/input/InputMap.h"
 
 namespace qm {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "ServiceTestSupport.h"
-#include "platform/Cursor.h"
-#include "platform/OS.h"
-#include "platform/Resources.h"
+#include "platform/draw/Cursor.h"
+#include "platform/files/OS.h"
+#include "platform/files/Resources.h"
 
 namespace qm {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/OS.h"
+#include "platform/files/OS.h"
 #include "support/TempDir.h"
 
 namespace qm::testing {

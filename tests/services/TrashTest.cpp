@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "ServiceTestSupport.h"
-#include "platform/Trash.h"
+#include "platform/files/Trash.h"
 
 namespace qm {
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "ServiceTestSupport.h"
-#include "platform/UserDir.h"
+#include "platform/files/UserDir.h"
 
 namespace qm {
 namespace {

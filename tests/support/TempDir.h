@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/UserDir.h"
+#include "platform/files/UserDir.h"
 
 namespace qm::testing {
 

@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/AtomicFile.h"
-#include "platform/ValueCodec.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/ValueCodec.h"
 
 using qm::Value;
 namespace fs = std::filesystem;

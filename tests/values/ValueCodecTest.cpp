@@ -4,7 +4,7 @@
 #include <limits>
 #include <random>
 
-#include "platform/ValueCodec.h"
+#include "platform/files/ValueCodec.h"
 
 using qm::Value;
 using qm::ValueCodec;

@@ -6,8 +6,8 @@
 
 #include <unistd.h>
 
-#include "platform/AtomicFile.h"
-#include "platform/ValueDump.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/ValueDump.h"
 
 using qm::Value;
 namespace fs = std::filesystem;

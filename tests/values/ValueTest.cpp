@@ -4,7 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "platform/Value.h"
+#include "platform/files/Value.h"
 
 using qm::Value;
 

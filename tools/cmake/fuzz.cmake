@@ -32,9 +32,9 @@ endif()
 
 set(QM_FUZZ_SOURCES
   ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_value_decoder.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/Value.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/TextEscape.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/ValueCodec.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/files/Value.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/base/TextEscape.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/files/ValueCodec.cpp)
 set(QM_FUZZ_INCLUDES -I${CMAKE_SOURCE_DIR}/src)
 # An explicit -I/usr/include would break the C++ headers' include_next.
 if(NOT MSGPACK_INCLUDE_DIR STREQUAL "/usr/include")
@@ -48,8 +48,8 @@ add_custom_command(
   COMMAND ${QM_FUZZ_CXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
           -DMSGPACK_NO_BOOST ${QM_FUZZ_INCLUDES} ${QM_FUZZ_SOURCES} -o ${QM_FUZZ_BINARY}
   DEPENDS ${QM_FUZZ_SOURCES}
-          ${CMAKE_SOURCE_DIR}/src/platform/Value.h
-          ${CMAKE_SOURCE_DIR}/src/platform/ValueCodec.h
+          ${CMAKE_SOURCE_DIR}/src/platform/files/Value.h
+          ${CMAKE_SOURCE_DIR}/src/platform/files/ValueCodec.h
   COMMENT "Building the value decoder fuzz target with ${QM_FUZZ_CXX}"
   VERBATIM)
 add_custom_target(fuzz_value_decoder ALL DEPENDS ${QM_FUZZ_BINARY})

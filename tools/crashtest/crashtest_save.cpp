@@ -22,8 +22,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/AtomicFile.h"
-#include "platform/ValueCodec.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/ValueCodec.h"
 
 namespace fs = std::filesystem;
 using qm::AtomicFile;

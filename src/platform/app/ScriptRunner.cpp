@@ -1,0 +1,352 @@
+#include "platform/app/ScriptRunner.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/app/App.h"
+#include "platform/controls/BaseButton.h"
+#include "platform/controls/Button.h"
+#include "platform/draw/CanvasItem.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/Control.h"
+#include "platform/controls/Gui.h"
+#include "platform/controls/HSlider.h"
+#include "platform/input/InputMap.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/RichTextLabel.h"
+#include "platform/controls/TextEdit.h"
+
+namespace qm {
+
+namespace {
+
+std::string join(const std::vector<std::string>& args, std::size_t from) {
+    std::string out;
+    for (std::size_t i = from; i < args.size(); ++i) {
+        if (i > from) out += ' ';
+        out += args[i];
+    }
+    return out;
+}
+
+std::string need_args(const std::vector<std::string>& args, std::size_t n, const char* usage) {
+    if (args.size() < n) return std::string("usage: ") + usage;
+    return {};
+}
+
+Control* control_or_error(ScriptRunner& r, const std::string& path, std::string* error) {
+    Node* n = r.find_node(path);
+    if (!n) {
+        *error = "no node at " + path;
+        return nullptr;
+    }
+    auto* c = dynamic_cast<Control*>(n);
+    if (!c) *error = path + " is not a control";
+    return c;
+}
+
+// Sends a pointer press and release at a control's centre through the
+// same routing as a real pointer, so whatever lies on top gets it.
+std::string click_at(ScriptRunner& r, Control* c, const std::string& path) {
+    if (!c->is_visible_in_tree()) return path + " is hidden; a player could not click it";
+    Vec2 at = Gui::center_of(c);
+    SceneTree& tree = r.app().tree();
+    InputEvent move = InputEvent::mouse_motion(at);
+    tree.dispatch_input(move);
+    InputEvent down = InputEvent::mouse_button(SDL_BUTTON_LEFT, true, at);
+    tree.dispatch_input(down);
+    InputEvent up = InputEvent::mouse_button(SDL_BUTTON_LEFT, false, at);
+    tree.dispatch_input(up);
+    return {};
+}
+
+void register_builtins(std::map<std::string, ScriptRunner::Command>& c) {
+    c["wait"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
+        if (auto e = need_args(a, 1, "wait SECONDS"); !e.empty()) return e;
+        char* end = nullptr;
+        double s = std::strtod(a[0].c_str(), &end);
+        if (!end || *end || s < 0) return "wait takes a number of seconds, not \"" + a[0] + "\"";
+        r.wait(s);
+        return {};
+    };
+    c["press"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
+        if (auto e = need_args(a, 1, "press ACTION"); !e.empty()) return e;
+        auto events = InputMap::instance().events_for(a[0]);
+        if (events.empty()) return "no input action called \"" + a[0] + "\"";
+        for (InputEvent ev : events) {
+            ev.handled = false;
+            r.app().tree().dispatch_input(ev);
+        }
+        return {};
+    };
+    c["click"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
+        if (auto e = need_args(a, 1, "click NODEPATH"); !e.empty()) return e;
+        std::string error;
+        Control* ctl = control_or_error(r, a[0], &error);
+        if (!ctl) return error;
+        return click_at(r, ctl, a[0]);
+    };
+    c["hover"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
+        if (auto e = need_args(a, 1, "hover NODEPATH"); !e.empty()) return e;
+        std::string error;
+        Control* ctl = control_or_error(r, a[0], &error);
+        if (!ctl) return error;
+        InputEvent move = InputEvent::mouse_motion(Gui::center_of(ctl));
+        r.app().tree().dispatch_input(move);
+        return {};
+    };
+    c["slide"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
+        if (auto e = need_args(a, 2, "slide NODEPATH VALUE"); !e.empty()) return e;
+        Node* n = r.find_node(a[0]);
+        auto* slider = dynamic_cast<HSlider*>(n);
+        if (!slider) return n ? a[0] + " is not a slider" : "no node at " + a[0];
+        char* end = nullptr;
+        double v = std::strtod(a[1].c_str(), &end);
+        if (!end || *end) return "slide takes a number, not \"" + a[1] + "\"";
+        if (!slider->is_visible_in_tree()) return a[0] + " is hidden; a player could not move it";
+        slider->set_value(v);
+        return {};
+    };
+    c["expect-screen"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
+        if (auto e = need_args(a, 1, "expect-screen SCENEID"); !e.empty()) return e;
+        const std::string& now = r.app().tree().current_scene_id();
+        if (now == a[0]) return {};
+        return "expected the screen " + a[0] + ", found " + (now.empty() ? std::string("no screen") : now);
+    };
+    c["expect-text"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
+        if (auto e = need_args(a, 2, "expect-text NODEPATH TEXT"); !e.empty()) return e;
+        Node* n = r.find_node(a[0]);
+        if (!n) return "no node at " + a[0];
+        std::string text;
+        if (!ScriptRunner::text_of(n, &text)) return a[0] + " shows no text";
+        std::string want = join(a, 1);
+        if (text == want) return {};
+        return "expected " + a[0] + " to show \"" + want + "\", found \"" + text + "\"";
+    };
+    c["expect-visible"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
+        if (auto e = need_args(a, 1, "expect-visible NODEPATH"); !e.empty()) return e;
+        Node* n = r.find_node(a[0]);
+        if (!n) return "no node at " + a[0];
+        auto* ci = dynamic_cast<CanvasItem*>(n);
+        if (ci && ci->is_visible_in_tree()) return {};
+        return "expected " + a[0] + " to be visible, found it hidden";
+    };
+    c["expect-hidden"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
+        if (auto e = need_args(a, 1, "expect-hidden NODEPATH"); !e.empty()) return e;
+        Node* n = r.find_node(a[0]);
+        if (!n) return {};  // not there is hidden too
+        auto* ci = dynamic_cast<CanvasItem*>(n);
+        if (!ci || !ci->is_visible_in_tree()) return {};
+        return "expected " + a[0] + " to be hidden, found it visible";
+    };
+    c["screenshot"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
+        if (auto e = need_args(a, 1, "screenshot FILE"); !e.empty()) return e;
+        std::string path = ScriptRunner::screenshot_path(a[0]);
+        std::string error;
+        if (!r.app().capture_png(path, &error)) return error;
+        std::printf("screenshot: %s\n", path.c_str());
+        return {};
+    };
+    c["expect-pixel"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
+        // expect-pixel X Y #rrggbb [TOLERANCE]: checks the drawn canvas.
+        if (auto e = need_args(a, 3, "expect-pixel X Y #rrggbb [TOLERANCE]"); !e.empty()) return e;
+        int x = std::atoi(a[0].c_str()), y = std::atoi(a[1].c_str());
+        bool ok = false;
+        Color want = Color::from_hex(a[2], &ok);
+        if (!ok) return "expect-pixel takes a colour like #ff8800, not \"" + a[2] + "\"";
+        int tolerance = a.size() > 3 ? std::atoi(a[3].c_str()) : 8;
+        std::string result;
+        r.app().with_canvas([&](SDL_Surface* s) {
+            if (x < 0 || y < 0 || x >= s->w || y >= s->h) {
+                result = "pixel " + a[0] + "," + a[1] + " is outside the canvas";
+                return;
+            }
+            Uint32 px = static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+            Uint8 pr, pg, pb;
+            SDL_GetRGB(px, s->format, &pr, &pg, &pb);
+            auto off = [&](int got, int wanted) { return std::abs(got - wanted) > tolerance; };
+            if (off(pr, want.r8()) || off(pg, want.g8()) || off(pb, want.b8())) {
+                char buf[96];
+                std::snprintf(buf, sizeof buf, "pixel %d,%d is #%02x%02x%02x, expected %s", x, y, pr, pg, pb,
+                              a[2].c_str());
+                result = buf;
+            }
+        });
+        return result;
+    };
+    c["quit"] = [](ScriptRunner& r, const std::vector<std::string>&) -> std::string {
+        r.app().tree().quit(0);
+        return {};
+    };
+}
+
+}  // namespace
+
+std::map<std::string, ScriptRunner::Command>& ScriptRunner::commands() {
+    static std::map<std::string, Command> table = [] {
+        std::map<std::string, Command> t;
+        register_builtins(t);
+        return t;
+    }();
+    return table;
+}
+
+void ScriptRunner::add_command(const std::string& name, Command command) { commands()[name] = std::move(command); }
+
+ScriptRunner::ScriptRunner(App& app) : app_(app) {}
+
+bool ScriptRunner::load_file(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = "Cannot read the script " + path + ". Check the path.";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return load_text(ss.str(), path, error);
+}
+
+bool ScriptRunner::load_text(const std::string& text, const std::string& name, std::string* error) {
+    file_ = name;
+    lines_.clear();
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        std::string split_error;
+        auto args = split_args(line, &split_error);
+        if (!split_error.empty()) {
+            *error = name + ":" + std::to_string(number) + ": " + split_error;
+            return false;
+        }
+        if (!commands().count(args[0])) {
+            *error = name + ":" + std::to_string(number) + ": unknown command \"" + args[0] +
+                     "\"; see docs/scripts.md for the commands.";
+            return false;
+        }
+        lines_.push_back({number, line});
+    }
+    next_ = 0;
+    finished_ = lines_.empty();
+    return true;
+}
+
+std::vector<std::string> ScriptRunner::split_args(const std::string& line, std::string* error) {
+    std::vector<std::string> out;
+    std::string cur;
+    bool in_quotes = false, have = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        char ch = line[i];
+        if (in_quotes) {
+            if (ch == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                cur += line[++i];
+            } else if (ch == '"') {
+                in_quotes = false;
+            } else {
+                cur += ch;
+            }
+        } else if (ch == '"') {
+            in_quotes = true;
+            have = true;
+        } else if (ch == ' ' || ch == '\t') {
+            if (have) out.push_back(cur);
+            cur.clear();
+            have = false;
+        } else {
+            cur += ch;
+            have = true;
+        }
+    }
+    if (in_quotes && error) *error = "a quote is not closed";
+    if (have) out.push_back(cur);
+    return out;
+}
+
+Node* ScriptRunner::find_node(const std::string& path) const {
+    SceneTree& tree = app_.tree();
+    if (!path.empty() && path[0] == '/') return tree.root()->get_node(path);
+    if (Node* scene = tree.current_scene())
+        if (Node* n = scene->get_node(path)) return n;
+    return tree.root()->get_node(path);
+}
+
+void ScriptRunner::wait_until(std::function<bool()> condition, double timeout, std::string what) {
+    until_ = std::move(condition);
+    until_left_ = timeout;
+    until_what_ = std::move(what);
+}
+
+bool ScriptRunner::text_of(Node* node, std::string* text) {
+    if (auto* l = dynamic_cast<Label*>(node)) return *text = l->text(), true;
+    if (auto* r = dynamic_cast<RichTextLabel*>(node)) return *text = r->parsed_text(), true;
+    if (auto* b = dynamic_cast<Button*>(node)) return *text = b->text(), true;
+    if (auto* c = dynamic_cast<CheckBox*>(node)) return *text = c->text(), true;
+    if (auto* t = dynamic_cast<TextEdit*>(node)) return *text = t->text(), true;
+    return false;
+}
+
+std::string ScriptRunner::screenshot_path(const std::string& file) {
+    if (!file.empty() && file[0] == '/') return file;
+    const char* dir = std::getenv("QM_SCREENSHOT_DIR");
+    if (!dir || !*dir) return file;
+    std::string d(dir);
+    std::string mk = d;
+    // The folder may not exist on a fresh build.
+    std::error_code ec;
+    std::filesystem::create_directories(mk, ec);
+    return d + "/" + file;
+}
+
+void ScriptRunner::fail(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", location_.c_str(), message.c_str());
+    failed_ = true;
+    finished_ = true;
+    app_.tree().quit(1);
+}
+
+void ScriptRunner::tick(double delta) {
+    if (finished_) return;
+    if (until_) {
+        if (until_()) {
+            until_ = nullptr;
+        } else {
+            until_left_ -= delta;
+            if (until_left_ <= 0) {
+                until_ = nullptr;
+                fail("gave up waiting: " + until_what_);
+            }
+            return;
+        }
+    }
+    if (wait_left_ > 0) {
+        wait_left_ -= delta;
+        if (wait_left_ > 1e-9) return;
+        wait_left_ = 0;
+    }
+    while (next_ < lines_.size() && wait_left_ <= 0 && !until_ && !finished_) {
+        const Line& line = lines_[next_++];
+        location_ = file_ + ":" + std::to_string(line.number);
+        auto args = split_args(line.text, nullptr);
+        std::string name = args[0];
+        args.erase(args.begin());
+        std::string error = commands()[name](*this, args);
+        if (!error.empty()) {
+            fail(error);
+            return;
+        }
+        if (app_.tree().quit_requested()) {
+            finished_ = true;
+            return;
+        }
+    }
+    if (next_ >= lines_.size() && wait_left_ <= 0 && !until_) finished_ = true;
+}
+
+}  // namespace qm

@@ -1,0 +1,39 @@
+#include "platform/controls/ColorRect.h"
+
+#include "platform/draw/Renderer.h"
+
+namespace qm {
+
+ColorRect::ColorRect(std::string name, Color color) : Control(std::move(name)) { style_.background = color; }
+
+void ColorRect::set_color(Color c) {
+    if (c == style_.background) return;
+    style_.background = c;
+    update();
+}
+
+void ColorRect::set_border(Color c, double width) {
+    style_.border = c;
+    style_.border_width = width;
+    update();
+}
+
+void ColorRect::set_corner_radius(double r) {
+    style_.corner_radius = r;
+    update();
+}
+
+void ColorRect::set_style(const BoxStyle& style) {
+    style_ = style;
+    update();
+}
+
+void ColorRect::_draw(Renderer& renderer) {
+    Control::_draw(renderer);
+    Rect2 r = global_rect();
+    Color m = final_modulate();
+    if (style_.corner_radius <= 0 && style_.border.a <= 0) renderer.fill_rect(r, style_.background * m);
+    else draw_box(renderer, r, style_, m);
+}
+
+}  // namespace qm

@@ -1,0 +1,152 @@
+#include "platform/draw/FontCache.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "platform/draw/PictureCache.h"
+
+namespace qm {
+
+namespace {
+
+constexpr std::size_t MAX_RUNS = 4096;
+
+// Open fonts for the whole program. Deliberately never closed: closing after
+// SDL_ttf has shut down crashes, and the system takes them back at exit.
+std::map<std::string, TTF_Font*>& open_fonts() {
+    static auto* fonts = new std::map<std::string, TTF_Font*>();
+    return *fonts;
+}
+
+bool ttf_ready() {
+    if (TTF_WasInit()) return true;
+    if (TTF_Init() == 0) return true;
+    static bool told = false;
+    if (!told) {
+        told = true;
+        PictureCache::report(std::string("Text cannot be drawn: SDL_ttf failed to start (") + TTF_GetError() +
+                             "). Check that libsdl2-ttf is installed.");
+    }
+    return false;
+}
+
+}  // namespace
+
+FontCache::FontCache() { ttf_ready(); }
+
+FontCache::~FontCache() { clear_runs(); }
+
+const char* FontCache::file_name(FontStyle style) {
+    switch (style) {
+        case FontStyle::Bold: return "fonts/bold.ttf";
+        case FontStyle::Serif: return "fonts/serif.ttf";
+        case FontStyle::Regular: break;
+    }
+    return "fonts/regular.ttf";
+}
+
+TTF_Font* FontCache::font(int pixel_size, FontStyle style) {
+    if (!ttf_ready()) return nullptr;
+    pixel_size = std::clamp(pixel_size, 1, 512);
+    std::filesystem::path file = PictureCache::resource_dir() / file_name(style);
+    std::string key = file.string() + "#" + std::to_string(pixel_size);
+    auto& fonts = open_fonts();
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(file.string().c_str(), pixel_size);
+    if (!f) {
+        static std::vector<std::string> told;
+        if (std::find(told.begin(), told.end(), file.string()) == told.end()) {
+            told.push_back(file.string());
+            PictureCache::report("Font " + file.string() + " could not be opened (" + TTF_GetError() +
+                                 "). Build the qm_data target, which copies the DejaVu fonts into data/fonts, "
+                                 "or point PictureCache::set_resource_dir at the data folder. Text in this font "
+                                 "is not drawn.");
+        }
+    } else {
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    }
+    fonts[key] = f;
+    return f;
+}
+
+TTF_Font* FontCache::get(int pixel_size, FontStyle style) { return font(pixel_size, style); }
+
+double FontCache::text_width(std::string_view text, int pixel_size, FontStyle style) {
+    if (text.empty()) return 0;
+    TTF_Font* f = font(pixel_size, style);
+    if (!f) return 0;
+    std::string s(text);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+double FontCache::line_height(int pixel_size, FontStyle style) {
+    TTF_Font* f = font(pixel_size, style);
+    if (!f) return std::max(1, pixel_size);
+    return TTF_FontLineSkip(f);
+}
+
+FontCache::Run FontCache::run(SDL_Renderer* renderer, const std::string& text, int pixel_size, FontStyle style,
+                              SDL_Color color) {
+    if (!renderer || text.empty()) return {};
+    std::string key;
+    key.reserve(text.size() + 24);
+    key += std::to_string(reinterpret_cast<std::uintptr_t>(renderer));
+    key += '|';
+    key += std::to_string(static_cast<int>(style));
+    key += '|';
+    key += std::to_string(pixel_size);
+    key += '|';
+    key += std::to_string((color.r << 16) | (color.g << 8) | color.b);
+    key += '|';
+    key += text;
+    ++clock_;
+    if (auto it = runs_.find(key); it != runs_.end()) {
+        it->second.last_use = clock_;
+        return it->second.run;
+    }
+    Run made;
+    if (TTF_Font* f = font(pixel_size, style)) {
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{color.r, color.g, color.b, 255})) {
+            made.texture = SDL_CreateTextureFromSurface(renderer, s);
+            if (made.texture) {
+                SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+                made.width = s->w;
+                made.height = s->h;
+            }
+            SDL_FreeSurface(s);
+        }
+    }
+    if (runs_.size() >= MAX_RUNS) evict_oldest();
+    runs_[key] = {made, clock_};
+    return made;
+}
+
+void FontCache::evict_oldest() {
+    // Drop the older half; text that is still on screen is drawn again next
+    // frame and comes straight back.
+    std::vector<std::uint64_t> uses;
+    uses.reserve(runs_.size());
+    for (auto& [k, e] : runs_) uses.push_back(e.last_use);
+    auto mid = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
+    std::nth_element(uses.begin(), mid, uses.end());
+    std::uint64_t cutoff = *mid;
+    for (auto it = runs_.begin(); it != runs_.end();) {
+        if (it->second.last_use <= cutoff) {
+            if (it->second.run.texture) SDL_DestroyTexture(it->second.run.texture);
+            it = runs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void FontCache::clear_runs() {
+    for (auto& [k, e] : runs_)
+        if (e.run.texture) SDL_DestroyTexture(e.run.texture);
+    runs_.clear();
+}
+
+}  // namespace qm

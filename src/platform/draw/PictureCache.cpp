@@ -1,0 +1,451 @@
+#include "platform/draw/PictureCache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+namespace qm {
+
+namespace {
+
+constexpr int PLACEHOLDER_SIZE = 256;
+
+std::vector<PictureCache*>& live_caches() {
+    static std::vector<PictureCache*> caches;
+    return caches;
+}
+
+std::filesystem::path default_resource_dir() {
+    std::filesystem::path base;
+    if (char* p = SDL_GetBasePath()) {
+        base = p;
+        SDL_free(p);
+    }
+    return base / "data";
+}
+
+std::filesystem::path& resource_dir_storage() {
+    static std::filesystem::path dir = default_resource_dir();
+    return dir;
+}
+
+std::function<void(const std::string&)>& sink_storage() {
+    static std::function<void(const std::string&)> sink = [](const std::string& m) { std::cerr << m << '\n'; };
+    return sink;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool is_svg(const std::string& path) { return lower(std::filesystem::path(path).extension().string()) == ".svg"; }
+
+// A resource path must stay inside the resource folder.
+bool is_safe(const std::string& path) {
+    std::filesystem::path p(path);
+    if (p.empty() || p.is_absolute() || p.has_root_name()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+std::string strip_scheme(const std::string& path) {
+    if (path.rfind("res://", 0) == 0) return path.substr(6);
+    return path;
+}
+
+// The value of attribute `name` in an XML start tag, or "".
+std::string attribute(const std::string& tag, const std::string& name) {
+    std::size_t at = 0;
+    while ((at = tag.find(name, at)) != std::string::npos) {
+        bool starts = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+        std::size_t eq = at + name.size();
+        while (eq < tag.size() && std::isspace(static_cast<unsigned char>(tag[eq]))) ++eq;
+        if (starts && eq < tag.size() && tag[eq] == '=') {
+            std::size_t q = eq + 1;
+            while (q < tag.size() && std::isspace(static_cast<unsigned char>(tag[q]))) ++q;
+            if (q < tag.size() && (tag[q] == '"' || tag[q] == '\'')) {
+                std::size_t end = tag.find(tag[q], q + 1);
+                if (end != std::string::npos) return tag.substr(q + 1, end - q - 1);
+            }
+        }
+        at += name.size();
+    }
+    return {};
+}
+
+// A length in plain units or pixels; anything else (percent, mm) is refused.
+bool pixel_length(const std::string& text, double* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    std::string rest(end);
+    rest.erase(std::remove_if(rest.begin(), rest.end(), [](unsigned char c) { return std::isspace(c); }), rest.end());
+    if (!(rest.empty() || rest == "px") || !(v > 0)) return false;
+    *out = v;
+    return true;
+}
+
+// The size an SVG declares on its root element, read without rasterising.
+bool svg_declared_size(const std::filesystem::path& file, int* w, int* h) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(8192, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    std::size_t open = head.find("<svg");
+    if (open == std::string::npos) return false;
+    std::size_t close = head.find('>', open);
+    if (close == std::string::npos) return false;
+    std::string tag = head.substr(open, close - open);
+    double dw = 0, dh = 0;
+    bool has_w = pixel_length(attribute(tag, "width"), &dw);
+    bool has_h = pixel_length(attribute(tag, "height"), &dh);
+    if (!has_w || !has_h) {
+        std::string box = attribute(tag, "viewBox");
+        std::replace(box.begin(), box.end(), ',', ' ');
+        double x = 0, y = 0, bw = 0, bh = 0;
+        char* p = box.data();
+        char* e = nullptr;
+        x = std::strtod(p, &e); p = e;
+        y = std::strtod(p, &e); p = e;
+        bw = std::strtod(p, &e); p = e;
+        bh = std::strtod(p, &e);
+        (void)x;
+        (void)y;
+        if (!(bw > 0 && bh > 0)) return false;
+        if (!has_w && !has_h) {
+            dw = bw;
+            dh = bh;
+        } else if (!has_w) {
+            dw = dh * bw / bh;
+        } else {
+            dh = dw * bh / bw;
+        }
+    }
+    *w = static_cast<int>(std::ceil(dw));
+    *h = static_cast<int>(std::ceil(dh));
+    return *w > 0 && *h > 0;
+}
+
+SDL_Surface* to_rgba(SDL_Surface* s) {
+    if (!s) return nullptr;
+    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+// Magenta and black squares with a white cross and frame: impossible to
+// mistake for real art.
+SDL_Surface* make_placeholder_surface(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    int cell = std::max(8, std::min(w, h) / 8);
+    double thick = std::max(2.0, std::min(w, h) / 48.0);
+    double diag = std::hypot(w, h);
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < w; ++x) {
+            bool magenta = ((x / cell) + (y / cell)) % 2 == 0;
+            double d1 = std::abs(x * static_cast<double>(h) - y * static_cast<double>(w)) / diag;
+            double d2 = std::abs((w - 1 - x) * static_cast<double>(h) - y * static_cast<double>(w)) / diag;
+            bool frame = x < thick || y < thick || x >= w - thick || y >= h - thick;
+            bool cross = d1 < thick || d2 < thick;
+            std::uint8_t* px = row + x * 4;
+            if (cross || frame) {
+                px[0] = px[1] = px[2] = 255;
+            } else if (magenta) {
+                px[0] = 255; px[1] = 0; px[2] = 255;
+            } else {
+                px[0] = px[1] = px[2] = 0;
+            }
+            px[3] = 255;
+        }
+    }
+    return s;
+}
+
+std::string size_key(const std::string& path, int w, int h) {
+    return path + "@" + std::to_string(w) + "x" + std::to_string(h);
+}
+
+}  // namespace
+
+PictureCache::PictureCache(SDL_Renderer* renderer) : renderer_(renderer) { live_caches().push_back(this); }
+
+PictureCache::~PictureCache() {
+    std::erase(live_caches(), this);
+    // Pictures may outlive the cache in the hands of sprites; they lose their
+    // texture rather than keep a dangling one.
+    for (auto& [key, pic] : pictures_) {
+        if (pic->texture) SDL_DestroyTexture(pic->texture);
+        pic->texture = nullptr;
+    }
+    for (auto& [key, tex] : silhouettes_)
+        if (tex) SDL_DestroyTexture(tex);
+}
+
+PictureCache* PictureCache::current() { return live_caches().empty() ? nullptr : live_caches().back(); }
+
+void PictureCache::set_resource_dir(std::filesystem::path dir) { resource_dir_storage() = std::move(dir); }
+
+const std::filesystem::path& PictureCache::resource_dir() { return resource_dir_storage(); }
+
+void PictureCache::set_message_sink(std::function<void(const std::string&)> sink) {
+    sink_storage() = sink ? std::move(sink) : [](const std::string& m) { std::cerr << m << '\n'; };
+}
+
+void PictureCache::report(const std::string& message) { sink_storage()(message); }
+
+void PictureCache::report_once(const std::string& resource_path, const std::string& message) {
+    if (reported_.insert(resource_path).second) report(message);
+}
+
+std::string PictureCache::resolve(const std::string& resource_path) const {
+    const auto& dir = resource_dir();
+    std::error_code ec;
+    if (std::filesystem::path(resource_path).has_extension())
+        return std::filesystem::is_regular_file(dir / resource_path, ec) ? resource_path : std::string{};
+    for (const char* ext : {".png", ".svg"}) {
+        std::string candidate = resource_path + ext;
+        if (std::filesystem::is_regular_file(dir / candidate, ec)) return candidate;
+    }
+    return {};
+}
+
+bool PictureCache::exists(const std::string& resource_path) const {
+    std::string path = strip_scheme(resource_path);
+    return is_safe(path) && !resolve(path).empty();
+}
+
+SDL_Surface* PictureCache::load_surface(const std::string& resolved, int width, int height, std::string* error) const {
+    std::string file = (resource_dir() / resolved).string();
+    SDL_Surface* s = nullptr;
+    if (is_svg(resolved)) {
+        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+            s = IMG_LoadSizedSVG_RW(rw, std::max(0, width), std::max(0, height));
+            SDL_RWclose(rw);
+        }
+    } else {
+        s = IMG_Load(file.c_str());
+    }
+    if (!s && error) *error = IMG_GetError();
+    return to_rgba(s);
+}
+
+SDL_Texture* PictureCache::upload(SDL_Surface* surface) {
+    if (!renderer_ || !surface) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+std::shared_ptr<Picture> PictureCache::placeholder(const std::string& resource_path, int width, int height) {
+    int w = width > 0 ? width : (height > 0 ? height : PLACEHOLDER_SIZE);
+    int h = height > 0 ? height : w;
+    std::string key = size_key("?" + resource_path, w, h);
+    if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
+    auto pic = std::make_shared<Picture>();
+    pic->placeholder = true;
+    pic->path = resource_path;
+    pic->width = pic->texture_width = w;
+    pic->height = pic->texture_height = h;
+    if (SDL_Surface* s = make_placeholder_surface(w, h)) {
+        pic->texture = upload(s);
+        SDL_FreeSurface(s);
+    }
+    pictures_[key] = pic;
+    return pic;
+}
+
+std::shared_ptr<Picture> PictureCache::get(const std::string& resource_path, int width, int height) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    std::string request = size_key(resource_path, width, height);
+    if (auto it = pictures_.find(request); it != pictures_.end()) return it->second;
+
+    std::string path = strip_scheme(resource_path);
+    if (!is_safe(path)) {
+        report_once(resource_path, "Picture path \"" + resource_path +
+                                       "\" must be relative to the resource folder and stay inside it; a "
+                                       "placeholder is shown instead. Fix the path in the code or data that asks for it.");
+        auto pic = placeholder(resource_path, width, height);
+        pictures_[request] = pic;
+        return pic;
+    }
+    std::string resolved = resolve(path);
+    if (resolved.empty()) {
+        bool bare = !std::filesystem::path(path).has_extension();
+        report_once(resource_path, "Picture \"" + path + "\" was not found in " + resource_dir().string() +
+                                       (bare ? " (tried " + path + ".png and " + path + ".svg)" : std::string{}) +
+                                       ". Add the file to data/ or fix the path; a placeholder is shown.");
+        auto pic = placeholder(resource_path, width, height);
+        pictures_[request] = pic;
+        return pic;
+    }
+
+    bool svg = is_svg(resolved);
+    // Bitmaps are loaded once whatever size is asked; they scale when drawn.
+    std::string file_key = svg ? size_key(resolved, width, height) : size_key(resolved, 0, 0);
+    if (auto it = pictures_.find(file_key); it != pictures_.end()) {
+        pictures_[request] = it->second;
+        return it->second;
+    }
+
+    std::string error;
+    SDL_Surface* s = load_surface(resolved, svg ? width : 0, svg ? height : 0, &error);
+    if (!s) {
+        report_once(resource_path, "Picture " + (resource_dir() / resolved).string() + " could not be read (" +
+                                       error + "). Re-export it as PNG or plain SVG; a placeholder is shown.");
+        auto pic = placeholder(resource_path, width, height);
+        pictures_[request] = pic;
+        return pic;
+    }
+    auto pic = std::make_shared<Picture>();
+    pic->path = resolved;
+    pic->texture_width = s->w;
+    pic->texture_height = s->h;
+    pic->width = s->w;
+    pic->height = s->h;
+    if (svg && (width > 0 || height > 0)) {
+        auto known = natural_sizes_.find(resolved);
+        if (known == natural_sizes_.end()) {
+            int nw = 0, nh = 0;
+            if (!svg_declared_size(resource_dir() / resolved, &nw, &nh)) {
+                // The root element gives no plain size; let the rasteriser say.
+                if (SDL_Surface* n = load_surface(resolved, 0, 0, nullptr)) {
+                    nw = n->w;
+                    nh = n->h;
+                    SDL_FreeSurface(n);
+                }
+            }
+            known = natural_sizes_.emplace(resolved, std::make_pair(nw, nh)).first;
+        }
+        if (known->second.first > 0 && known->second.second > 0) {
+            pic->width = known->second.first;
+            pic->height = known->second.second;
+        }
+    }
+    pic->texture = upload(s);
+    SDL_FreeSurface(s);
+    if (renderer_ && !pic->texture) {
+        report_once(resource_path, "Picture " + resolved + " could not be turned into a texture (" + SDL_GetError() +
+                                       "); it is too large for this display or memory ran out. A placeholder is shown.");
+        auto ph = placeholder(resource_path, width, height);
+        pictures_[request] = ph;
+        return ph;
+    }
+    pictures_[file_key] = pic;
+    pictures_[request] = pic;
+    return pic;
+}
+
+const PictureCache::Mask* PictureCache::mask_of(const Picture& picture) {
+    std::string key = size_key((picture.placeholder ? "?" : "") + picture.path, picture.texture_width,
+                               picture.texture_height);
+    if (auto it = masks_.find(key); it != masks_.end()) return &it->second;
+    Mask mask;
+    if (!picture.placeholder) {
+        int w = is_svg(picture.path) ? picture.texture_width : 0;
+        int h = is_svg(picture.path) ? picture.texture_height : 0;
+        if (SDL_Surface* s = load_surface(picture.path, w, h, nullptr)) {
+            mask.width = s->w;
+            mask.height = s->h;
+            mask.alpha.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+            SDL_LockSurface(s);
+            for (int y = 0; y < s->h; ++y) {
+                auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+                for (int x = 0; x < s->w; ++x)
+                    mask.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w) + static_cast<std::size_t>(x)] =
+                        row[x * 4 + 3];
+            }
+            SDL_UnlockSurface(s);
+            SDL_FreeSurface(s);
+        }
+    }
+    return &masks_.emplace(key, std::move(mask)).first->second;
+}
+
+std::uint8_t PictureCache::alpha_at(const Picture& picture, double u, double v) {
+    if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) return 0;
+    if (picture.placeholder) return 255;
+    const Mask* m = mask_of(picture);
+    if (!m || m->width == 0 || m->height == 0) return 0;
+    int x = std::clamp(static_cast<int>(u * m->width), 0, m->width - 1);
+    int y = std::clamp(static_cast<int>(v * m->height), 0, m->height - 1);
+    return m->alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(m->width) + static_cast<std::size_t>(x)];
+}
+
+SDL_Texture* PictureCache::silhouette(const Picture& picture) {
+    if (!renderer_) return nullptr;
+    std::string key = size_key((picture.placeholder ? "?" : "") + picture.path, picture.texture_width,
+                               picture.texture_height);
+    if (auto it = silhouettes_.find(key); it != silhouettes_.end()) return it->second;
+    SDL_Surface* s = nullptr;
+    if (picture.placeholder) {
+        s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, picture.texture_width), std::max(1, picture.texture_height),
+                                           32, SDL_PIXELFORMAT_RGBA32);
+        if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    } else {
+        int w = is_svg(picture.path) ? picture.texture_width : 0;
+        int h = is_svg(picture.path) ? picture.texture_height : 0;
+        s = load_surface(picture.path, w, h, nullptr);
+        if (s) {
+            SDL_LockSurface(s);
+            for (int y = 0; y < s->h; ++y) {
+                auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+                for (int x = 0; x < s->w; ++x) row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+            }
+            SDL_UnlockSurface(s);
+        }
+    }
+    SDL_Texture* t = upload(s);
+    if (s) SDL_FreeSurface(s);
+    silhouettes_[key] = t;
+    return t;
+}
+
+void PictureCache::release_unused() {
+    // A picture is unused when every reference to it is one of our own keys.
+    std::unordered_map<const Picture*, long> own;
+    for (auto& [key, pic] : pictures_) ++own[pic.get()];
+    std::unordered_set<std::string> gone_shapes;
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        Picture* p = it->second.get();
+        if (it->second.use_count() <= own[p]) {
+            if (own[p] == 1) {
+                if (p->texture) SDL_DestroyTexture(p->texture);
+                p->texture = nullptr;
+                gone_shapes.insert(size_key((p->placeholder ? "?" : "") + p->path, p->texture_width, p->texture_height));
+            }
+            --own[p];
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& key : gone_shapes) {
+        if (auto it = silhouettes_.find(key); it != silhouettes_.end()) {
+            if (it->second) SDL_DestroyTexture(it->second);
+            silhouettes_.erase(it);
+        }
+        masks_.erase(key);
+    }
+}
+
+std::size_t PictureCache::texture_bytes() const {
+    std::unordered_set<const Picture*> seen;
+    std::size_t bytes = 0;
+    for (auto& [key, pic] : pictures_)
+        if (pic->texture && seen.insert(pic.get()).second)
+            bytes += static_cast<std::size_t>(pic->texture_width) * static_cast<std::size_t>(pic->texture_height) * 4;
+    return bytes;
+}
+
+}  // namespace qm

@@ -1,0 +1,199 @@
+#include "platform/files/AtomicFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files/ValueCodec.h"
+
+namespace qm {
+
+namespace {
+
+void set_error(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+}
+
+std::string errno_text(int err) { return std::strerror(err); }
+
+// Closes the descriptor and removes the temporary file unless released, so
+// every early return cleans up after itself.
+class TempFile {
+public:
+    TempFile(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!released_) ::unlink(path_.c_str());
+    }
+    int fd() const { return fd_; }
+    const std::filesystem::path& path() const { return path_; }
+    // Closes now and reports the result, which can carry a late write error.
+    int close_now() {
+        int rc = ::close(fd_);
+        fd_ = -1;
+        return rc;
+    }
+    void release() { released_ = true; }
+
+private:
+    int fd_;
+    std::filesystem::path path_;
+    bool released_ = false;
+};
+
+// A name no other writer uses: pid, a per-process counter and a random part.
+std::filesystem::path temp_name_for(const std::filesystem::path& dir, const std::filesystem::path& target) {
+    static std::atomic<unsigned> counter{0};
+    static thread_local std::mt19937 random{std::random_device{}()};
+    return dir / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                  std::to_string(counter++) + "-" + std::to_string(random() % 1000000) + ".tmp");
+}
+
+bool write_fully(int fd, std::string_view bytes, int& err) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool fsync_retrying(int fd) {
+    while (::fsync(fd) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+}  // namespace
+
+bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+    const std::string shown = path.string();
+    if (!path.has_filename()) {
+        set_error(error, "Cannot save \"" + shown + "\": the path names no file. Give a file name such as save1.dat.");
+        return false;
+    }
+    std::filesystem::path dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+
+    int fd = -1;
+    std::filesystem::path temp;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = temp_name_for(dir, path);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        int err = errno;
+        set_error(error, "Cannot save \"" + shown + "\": no temporary file can be made in \"" + dir.string() +
+                             "\" (" + errno_text(err) + "). Check that the folder exists and can be written to.");
+        return false;
+    }
+    TempFile file(fd, temp);
+
+    int err = 0;
+    if (!write_fully(file.fd(), bytes, err)) {
+        set_error(error, "Cannot save \"" + shown + "\": writing failed (" + errno_text(err) +
+                             "). Free some disk space or check the disk; the old file is unchanged.");
+        return false;
+    }
+    if (!fsync_retrying(file.fd())) {
+        err = errno;
+        set_error(error, "Cannot save \"" + shown + "\": the data could not be flushed to disk (" + errno_text(err) +
+                             "). Check the disk; the old file is unchanged.");
+        return false;
+    }
+    if (file.close_now() != 0) {
+        err = errno;
+        set_error(error, "Cannot save \"" + shown + "\": closing the temporary file failed (" + errno_text(err) +
+                             "). Check the disk; the old file is unchanged.");
+        return false;
+    }
+    if (::rename(file.path().c_str(), path.c_str()) != 0) {
+        err = errno;
+        set_error(error, "Cannot save \"" + shown + "\": it cannot be replaced (" + errno_text(err) +
+                             "). Check that the path names a file, not a folder; the old file is unchanged.");
+        return false;
+    }
+    file.release();
+
+    // The rename is the commit; syncing the folder makes it survive a power
+    // cut. Some file systems cannot sync a folder, and the new content is in
+    // place either way, so a failure here does not turn the save into a failure.
+    int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_fd >= 0) {
+        fsync_retrying(dir_fd);
+        ::close(dir_fd);
+    }
+    return true;
+}
+
+std::optional<std::string> AtomicFile::read_all(const std::filesystem::path& path, std::string* error) {
+    const std::string shown = path.string();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        int err = errno;
+        if (err == ENOENT)
+            set_error(error, "There is no file \"" + shown + "\".");
+        else
+            set_error(error, "Cannot open \"" + shown + "\" (" + errno_text(err) + "). Check its permissions.");
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        set_error(error, "\"" + shown + "\" is not a regular file. Give the path of a file.");
+        return std::nullopt;
+    }
+    std::string content;
+    content.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            set_error(error, "Reading \"" + shown + "\" failed (" + errno_text(err) + "). Check the disk.");
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        content.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return content;
+}
+
+bool AtomicFile::store_value(const std::filesystem::path& path, const Value& value, std::string* error) {
+    std::string why;
+    std::string bytes = ValueCodec::encode(value, &why);
+    if (bytes.empty()) {
+        set_error(error, "Cannot save \"" + path.string() + "\": " + why);
+        return false;
+    }
+    return write_atomic(path, bytes, error);
+}
+
+Value AtomicFile::load_value(const std::filesystem::path& path, std::string* error) {
+    auto bytes = read_all(path, error);
+    if (!bytes) return {};
+    std::string why;
+    Value value = ValueCodec::decode(*bytes, &why);
+    if (!why.empty()) set_error(error, "\"" + path.string() + "\" is corrupt. " + why);
+    return value;
+}
+
+}  // namespace qm

@@ -1,0 +1,57 @@
+#pragma once
+// One input event as the game sees it: keys, pointer buttons, pointer motion
+// and the wheel, with pointer positions already in canvas coordinates
+// (1920×1080, letterbox removed).
+#include <SDL.h>
+
+#include "platform/base/Math.h"
+
+namespace qm {
+
+struct InputEvent {
+    enum class Kind { Key, MouseButton, MouseMotion, Wheel };
+    Kind kind = Kind::Key;
+    bool pressed = false;
+    bool echo = false;          // a key held down and repeating
+    SDL_Keycode key = SDLK_UNKNOWN;
+    Uint16 mods = 0;            // SDL_Keymod bits
+    int button = 0;             // SDL_BUTTON_LEFT, ...
+    Vec2 position;              // canvas coordinates of the pointer
+    double wheel_y = 0;         // positive when turned up (away from the user)
+    bool handled = false;
+
+    bool is_left_click() const { return kind == Kind::MouseButton && button == SDL_BUTTON_LEFT; }
+
+    static InputEvent key_event(SDL_Keycode k, bool down, Uint16 mods = 0) {
+        InputEvent e;
+        e.kind = Kind::Key;
+        e.key = k;
+        e.pressed = down;
+        e.mods = mods;
+        return e;
+    }
+    static InputEvent mouse_button(int button, bool down, Vec2 at) {
+        InputEvent e;
+        e.kind = Kind::MouseButton;
+        e.button = button;
+        e.pressed = down;
+        e.position = at;
+        return e;
+    }
+    static InputEvent mouse_motion(Vec2 at) {
+        InputEvent e;
+        e.kind = Kind::MouseMotion;
+        e.position = at;
+        return e;
+    }
+    static InputEvent wheel(double dy, Vec2 at) {
+        InputEvent e;
+        e.kind = Kind::Wheel;
+        e.wheel_y = dy;
+        e.position = at;
+        e.pressed = true;
+        return e;
+    }
+};
+
+}  // namespace qm

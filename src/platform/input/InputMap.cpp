@@ -1,0 +1,179 @@
+#include "platform/input/InputMap.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qm {
+
+namespace {
+constexpr std::array<Uint16, 4> MOD_GROUPS{KMOD_CTRL, KMOD_SHIFT, KMOD_ALT, KMOD_GUI};
+}
+
+std::string InputMap::Binding::describe() const {
+    switch (kind) {
+        case Kind::WheelUp: return "Mouse Wheel Up";
+        case Kind::WheelDown: return "Mouse Wheel Down";
+        case Kind::MouseButton:
+            switch (button) {
+                case SDL_BUTTON_LEFT: return "Left Mouse Button";
+                case SDL_BUTTON_MIDDLE: return "Middle Mouse Button";
+                case SDL_BUTTON_RIGHT: return "Right Mouse Button";
+                default: return "Mouse Button " + std::to_string(button);
+            }
+        case Kind::Key: break;
+    }
+    std::string text;
+    if (mods & KMOD_CTRL) text += "Ctrl+";
+    if (mods & KMOD_SHIFT) text += "Shift+";
+    if (mods & KMOD_ALT) text += "Alt+";
+    if (mods & KMOD_GUI) text += "Super+";
+    const char* name = SDL_GetKeyName(key);
+    text += (name && *name) ? name : "Key " + std::to_string(key);
+    return text;
+}
+
+InputMap::InputMap() { reset_to_defaults(); }
+
+InputMap& InputMap::instance() {
+    static InputMap map;
+    return map;
+}
+
+void InputMap::reset_to_defaults() {
+    actions_.clear();
+    add_binding("next", Binding::of_key(SDLK_RETURN));
+    add_binding("next", Binding::of_key(SDLK_SPACE));
+    add_binding("next", Binding::of_key(SDLK_KP_ENTER));
+    add_binding("next", Binding::of_mouse(SDL_BUTTON_LEFT));
+    add_binding("prev", Binding::of_key(SDLK_PAGEUP));
+    add_binding("prev", Binding::wheel_up());
+    add_binding("refresh", Binding::of_key(SDLK_F5));
+    add_binding("debug2", Binding::of_key(SDLK_F3));
+    add_binding("screenshot", Binding::of_key(SDLK_s));
+    add_binding("fullscreen", Binding::of_key(SDLK_f));
+    add_binding("fullscreen", Binding::of_key(SDLK_F11));
+    add_binding("fullscreen", Binding::of_key(SDLK_RETURN, KMOD_ALT));
+    add_binding("fullscreen", Binding::of_key(SDLK_KP_ENTER, KMOD_ALT));
+}
+
+InputMap::Action* InputMap::find(std::string_view action) {
+    for (auto& a : actions_)
+        if (a.name == action) return &a;
+    return nullptr;
+}
+
+const InputMap::Action* InputMap::find(std::string_view action) const {
+    for (const auto& a : actions_)
+        if (a.name == action) return &a;
+    return nullptr;
+}
+
+void InputMap::add_binding(const std::string& action, Binding binding) {
+    Action* a = find(action);
+    if (!a) {
+        actions_.push_back({action, {}});
+        a = &actions_.back();
+    }
+    a->bindings.push_back(binding);
+}
+
+void InputMap::clear_bindings(std::string_view action) {
+    if (action.empty()) {
+        for (auto& a : actions_) a.bindings.clear();
+        return;
+    }
+    if (Action* a = find(action)) a->bindings.clear();
+}
+
+bool InputMap::has_action(std::string_view action) const { return find(action) != nullptr; }
+
+std::vector<std::string> InputMap::action_names() const {
+    std::vector<std::string> names;
+    for (const auto& a : actions_) names.push_back(a.name);
+    return names;
+}
+
+std::vector<InputMap::Binding> InputMap::bindings_for(std::string_view action) const {
+    const Action* a = find(action);
+    return a ? a->bindings : std::vector<Binding>{};
+}
+
+int InputMap::mod_groups(Uint16 mods) {
+    return static_cast<int>(std::count_if(MOD_GROUPS.begin(), MOD_GROUPS.end(), [&](Uint16 g) { return (mods & g) != 0; }));
+}
+
+bool InputMap::holds(Uint16 event_mods, Uint16 required) {
+    return std::all_of(MOD_GROUPS.begin(), MOD_GROUPS.end(),
+                       [&](Uint16 g) { return !(required & g) || (event_mods & g); });
+}
+
+bool InputMap::input_matches(const Binding& b, const InputEvent& event) {
+    switch (b.kind) {
+        case Binding::Kind::Key: return event.kind == InputEvent::Kind::Key && event.key == b.key;
+        case Binding::Kind::MouseButton:
+            return event.kind == InputEvent::Kind::MouseButton && event.button == b.button;
+        case Binding::Kind::WheelUp: return event.kind == InputEvent::Kind::Wheel && event.wheel_y > 0;
+        case Binding::Kind::WheelDown: return event.kind == InputEvent::Kind::Wheel && event.wheel_y < 0;
+    }
+    return false;
+}
+
+std::vector<std::string> InputMap::actions_for(const InputEvent& event) const {
+    // Only the most specific bindings of this input count, so a chord
+    // shadows the bare key it is built on.
+    int best = -1;
+    for (const auto& a : actions_)
+        for (const auto& b : a.bindings)
+            if (input_matches(b, event) && holds(event.mods, b.mods)) best = std::max(best, mod_groups(b.mods));
+    std::vector<std::string> found;
+    if (best < 0) return found;
+    for (const auto& a : actions_)
+        for (const auto& b : a.bindings)
+            if (input_matches(b, event) && holds(event.mods, b.mods) && mod_groups(b.mods) == best) {
+                found.push_back(a.name);
+                break;
+            }
+    return found;
+}
+
+bool InputMap::is_action(const InputEvent& event, std::string_view action) const {
+    auto names = actions_for(event);
+    return std::find(names.begin(), names.end(), action) != names.end();
+}
+
+bool InputMap::is_action_pressed(const InputEvent& event, std::string_view action) const {
+    return event.pressed && !event.echo && is_action(event, action);
+}
+
+bool InputMap::is_action_released(const InputEvent& event, std::string_view action) const {
+    // The wheel has no release: each turn is a press of its own.
+    return !event.pressed && event.kind != InputEvent::Kind::Wheel && is_action(event, action);
+}
+
+std::vector<InputEvent> InputMap::events_for(std::string_view action) const {
+    const Action* a = find(action);
+    if (!a || a->bindings.empty()) return {};
+    const Binding& b = a->bindings.front();
+    const Vec2 centre{960, 540};
+    switch (b.kind) {
+        case Binding::Kind::Key:
+            return {InputEvent::key_event(b.key, true, b.mods), InputEvent::key_event(b.key, false, b.mods)};
+        case Binding::Kind::MouseButton:
+            return {InputEvent::mouse_button(b.button, true, centre), InputEvent::mouse_button(b.button, false, centre)};
+        case Binding::Kind::WheelUp: return {InputEvent::wheel(1, centre)};
+        case Binding::Kind::WheelDown: return {InputEvent::wheel(-1, centre)};
+    }
+    return {};
+}
+
+std::string InputMap::describe_bindings() const {
+    std::string text;
+    for (const auto& a : actions_) {
+        text += a.name + ":";
+        for (std::size_t i = 0; i < a.bindings.size(); ++i) text += (i ? ", " : " ") + a.bindings[i].describe();
+        text += "\n";
+    }
+    return text;
+}
+
+}  // namespace qm

@@ -1,0 +1,72 @@
+#pragma once
+// Linear property tweens. Each tween drives one value from `from` to `to`
+// over `duration` seconds after an optional delay, through a setter, and
+// reports `tween_completed(key)` when it lands; `tween_all_completed` follows
+// once nothing is left running. Time is game time: paused with the tree,
+// scaled by the time scale.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Math.h"
+#include "platform/scene/Node.h"
+
+namespace qm {
+
+class Tween : public Node {
+public:
+    explicit Tween(std::string name = "Tween") : Node(std::move(name)) {}
+
+    // Animates a number. `key` names the tween in tween_completed; `owner`,
+    // when given, ends the tween silently if that node is freed first.
+    void interpolate(const std::string& key, std::function<void(double)> setter, double from, double to,
+                     double duration, double delay = 0, const SignalOwner* owner = nullptr);
+    void interpolate_vec2(const std::string& key, std::function<void(Vec2)> setter, Vec2 from, Vec2 to,
+                          double duration, double delay = 0, const SignalOwner* owner = nullptr);
+    void interpolate_color(const std::string& key, std::function<void(Color)> setter, Color from, Color to,
+                           double duration, double delay = 0, const SignalOwner* owner = nullptr);
+    // Calls fn after `delay` seconds, counted like a tween.
+    void interpolate_callback(const std::string& key, double delay, std::function<void()> fn,
+                              const SignalOwner* owner = nullptr);
+
+    // Tweens wait for start(); starting again after all completed replays
+    // nothing (they are consumed), as one-shot tweens should.
+    void start() { active_ = true; }
+    void stop_all() { active_ = false; }
+    void resume_all() { active_ = true; }
+    void remove_all() { tweens_.clear(); }
+    bool remove(const std::string& key);
+    bool is_active() const { return active_ && !tweens_.empty(); }
+    std::size_t running_count() const { return tweens_.size(); }
+    // Jumps every tween to its end value and reports them completed.
+    void finish_all();
+
+    Signal<const std::string&> tween_completed;
+    Signal<> tween_all_completed;
+
+protected:
+    void _process(double delta) override;
+
+private:
+    struct Track {
+        std::string key;
+        std::function<void(double)> apply;  // takes progress 0..1
+        std::function<void()> callback;
+        double duration = 0;
+        double delay = 0;
+        double elapsed = 0;
+        std::weak_ptr<void> owner;
+        bool has_owner = false;
+        bool done = false;
+    };
+    void add(Track t, const SignalOwner* owner);
+    template <class T>
+    void add_lerp(const std::string& key, std::function<void(T)> setter, T from, T to, double duration, double delay,
+                  const SignalOwner* owner);
+    void complete_finished();
+
+    std::vector<Track> tweens_;
+    bool active_ = false;
+};
+
+}  // namespace qm
