@@ -9,6 +9,7 @@
 #include "app/ServiceScriptCommands.h"
 #include "app/Services.h"
 #include "app/WidgetScreens.h"
+#include "characters/CharacterScenes.h"
 #include "debug/Debug.h"
 #include "debug/PlatformDemo.h"
 #include "app/EngineScreens.h"
@@ -68,6 +69,7 @@ void register_game() {
     register_engine_screens();
     register_progress_screens();
     register_widget_screens();
+    register_character_scenes();
     register_service_script_commands();
     install_progress_children();
 }
