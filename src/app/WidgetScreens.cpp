@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/scene/SceneRegistry.h"
+#include "ui/BackgroundButton.h"
 #include "ui/ChoiceButton.h"
 #include "ui/Indicator.h"
 
@@ -11,6 +12,7 @@ namespace qm {
 void register_widget_screens() {
     SceneRegistry& registry = SceneRegistry::instance();
     registry.add(ChoiceButton::SCENE_ID, [] { return std::make_unique<ChoiceButton>(); });
+    registry.add(BackgroundButton::SCENE_ID, [] { return std::make_unique<BackgroundButton>(); });
     registry.add(Indicator::SCENE_ID, [] { return std::make_unique<Indicator>(); });
 }
 
