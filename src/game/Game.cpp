@@ -13,7 +13,15 @@
 #include "engine/StoryTable.h"
 #include "game/Encounters.h"
 #include "game/Globals.h"
+#include "game/Choices.h"
+#include "game/HUD.h"
+#include "game/Interest.h"
+#include "game/Loan.h"
+#include "game/Notice.h"
 #include "game/OfficeStandIns.h"
+#include "game/Table.h"
+#include "characters/Monster.h"
+#include "ui/ChoiceButton.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
@@ -166,7 +174,7 @@ void Game::build() {
     CREATURE->set_mouse_filter(MouseFilter::Ignore);
 
     TABLE = add<Table>();
-    PLAYER_FACE = TABLE->get<AnimatedSprite>("Mirror/Face");
+    PLAYER_FACE = TABLE->face();
 
     // Clicks on the room stop here while a scene plays or the pad is open.
     BLOCKER = add<Control>("blocker");
@@ -200,8 +208,9 @@ void Game::build() {
     MENU->hide();
 
     HUD_ = add<HUD>();
-    NOTICE = HUD_->get<Notice>("Notice");
-    ensure_display_parts();
+    NOTICE = HUD_->notice();
+    HUD_ANIM = HUD_->anim();
+    CUTSCENE_ANIM = HUD_->cutscene_anim();
 
     auto* anims = add<Node>("Anims");
     ANIMS1 = anims->add<AnimationPlayer>("Anims1");
@@ -254,58 +263,10 @@ void Game::build() {
     CUTSCENE->story_update.connect(this, [this](bool s, const std::string& k) { _on_SceneManager_story_update(s, k); });
     IDLE_TIMER->timeout.connect(this, [this] { _on_IdleTimer_timeout(); });
     INTRO2_TIMER->timeout.connect(this, [this] { _on_Intro2Timer_timeout(); });
-    if (Node* pad = LOAN->get_node("Numpad"))
-        for (const auto& key : pad->children())
-            if (auto* b = dynamic_cast<BaseButton*>(key.get())) b->pressed.connect(this, [this] { _on_Key_pressed_sfx(); });
+    LOAN->key_pressed.connect(this, [this](const std::string&) { _on_Key_pressed_sfx(); });
     MENU->pressed.connect(this, [this] { _on_Menu_pressed(); });
     restart->pressed.connect(this, [this] { _on_Restart_pressed(); });
     debug->pressed.connect(this, [this] { _on_Debug_pressed(); });
-}
-
-void Game::ensure_display_parts() {
-    // The display may come without the office's own animations: the fade
-    // that ends an encounter and the cover around a cutscene.
-    HUD_ANIM = HUD_->get<AnimationPlayer>("Anim");
-    if (!HUD_ANIM) HUD_ANIM = HUD_->add<AnimationPlayer>("Anim");
-    auto* fade = HUD_->get<ColorRect>("Fade");
-    if (!fade) {
-        fade = HUD_->add<ColorRect>("Fade", Color{0, 0, 0, 0});
-        fade->set_rect({0, 0, W, H});
-        fade->set_mouse_filter(MouseFilter::Ignore);
-        fade->hide();
-    }
-    if (!HUD_ANIM->has_animation("fade_out")) {
-        Animation& out = HUD_ANIM->add_animation("fade_out", FADE_OUT_LENGTH);
-        out.track_step([fade](double on) { fade->set_visible(on > 0.5); }, {{0, 1}});
-        out.track_color([fade](Color c) { fade->set_color(c); }, {{0, {0, 0, 0, 0}}, {FADE_OUT_LENGTH, {0, 0, 0, 1}}});
-    }
-    Node* cutscene = HUD_->get_node("Cutscene");
-    if (!cutscene) {
-        auto* holder = HUD_->add<Control>("Cutscene");
-        holder->set_rect({0, 0, W, H});
-        holder->set_mouse_filter(MouseFilter::Ignore);
-        cutscene = holder;
-    }
-    CUTSCENE_ANIM = cutscene->get<AnimationPlayer>("Anim");
-    if (!CUTSCENE_ANIM) CUTSCENE_ANIM = cutscene->add<AnimationPlayer>("Anim");
-    auto* cover = cutscene->get<ColorRect>("Cover");
-    if (!cover) {
-        cover = cutscene->add<ColorRect>("Cover", Color{0, 0, 0, 0});
-        cover->set_rect({0, 0, W, H});
-        cover->set_mouse_filter(MouseFilter::Ignore);
-        cover->hide();
-    }
-    constexpr double COVER = 0.5;
-    if (!CUTSCENE_ANIM->has_animation("outro")) {
-        Animation& a = CUTSCENE_ANIM->add_animation("outro", COVER);
-        a.track_step([cover](double on) { cover->set_visible(on > 0.5); }, {{0, 1}});
-        a.track_color([cover](Color c) { cover->set_color(c); }, {{0, {0, 0, 0, 0}}, {COVER, {0, 0, 0, 1}}});
-    }
-    if (!CUTSCENE_ANIM->has_animation("intro")) {
-        Animation& a = CUTSCENE_ANIM->add_animation("intro", COVER);
-        a.track_step([cover](double on) { cover->set_visible(on > 0.5); }, {{0, 1}, {COVER, 0}});
-        a.track_color([cover](Color c) { cover->set_color(c); }, {{0, {0, 0, 0, 1}}, {COVER, {0, 0, 0, 0}}});
-    }
 }
 
 // --- start ---
@@ -455,7 +416,8 @@ void Game::spawn_character(const std::string& who) {
         figure = std::move(stand_in);
     }
     Node* added = CREATURE->add_child(std::move(figure));
-    CHARACTER_FACE = added->get<AnimatedSprite>("Body/Sprite");
+    auto* monster = dynamic_cast<Monster*>(added);
+    CHARACTER_FACE = monster ? monster->get_body() : added->get<AnimatedSprite>("Body/Sprite");
     ENTRANCE->play("Entrance");
 }
 
@@ -592,7 +554,7 @@ void Game::open_question_list(const std::string& stage_key) {
     std::string group = stage_key + "_";
     for (const std::string& scene : keys) {
         CHOICES->all_choices.push_back(scene);
-        CHOICES->make_button(title_case(remove_all(scene, group)), scene,
+        CHOICES->make_button(title_case(remove_all(scene, group)), scene, this,
                              [this](ChoiceButton* b) { _on_Choice_clicked(b); });
     }
 }
@@ -638,7 +600,9 @@ void Game::start_scene(const std::string& key) {
     STORY->new_scene(key);
 }
 
-bool Game::object_scene(const std::string& name) {
+void Game::object_scene(const std::string& name) { try_object_scene(name); }
+
+bool Game::try_object_scene(const std::string& name) {
     if (!current_scene.is_null()) return false;
     if (name == "calendar") {
         current_scene = "calendar";
@@ -682,8 +646,8 @@ void Game::_on_StoryPlayer_story_done(const std::string& outcome, bool override_
         }
     }
     if (starts_with(outcome, "game_intro") && ends_with(outcome, "_end")) {
-        Value content = NOTICE->notice_ref.get(outcome);
-        if (content.is_string()) NOTICE->show_notice(content.as_string(), outcome, "WELCOME");
+        auto content = NOTICE->notice_ref.find(outcome);
+        if (content != NOTICE->notice_ref.end()) NOTICE->show_notice(content->second, outcome, "WELCOME");
     }
     if (Debug* d = Debug::get()) d->dprint2(ENC->goals);
 

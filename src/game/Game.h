@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/OfficeState.h"
 #include "platform/controls/Control.h"
 #include "platform/files/Value.h"
 
@@ -38,7 +39,7 @@ class Table;
 class Timer;
 class Tween;
 
-class Game : public Control {
+class Game : public Control, public OfficeState {
 public:
     static constexpr const char* SCENE_ID = "game/Game";
     // Seconds before the welcome of the first night begins, and between
@@ -66,9 +67,7 @@ public:
     Value active_key;
     Value current_character;
     Value current_encounter;
-    Value current_scene;
     Value current_speaker;
-    bool story_active = false;
     bool cutscene_active = false;
     Value cutscene_scene;
     AnimatedSprite* CHARACTER_FACE = nullptr;
@@ -100,7 +99,9 @@ public:
     // --- the stage machine ---
     void proceed_encounter(const Value& override_stage = Value());
     void start_scene(const std::string& key);
-    bool object_scene(const std::string& name);
+    void object_scene(const std::string& name) override;
+    // Starts the object, true when the office was free to.
+    bool try_object_scene(const std::string& name);
     // The scene keys of a stage's question group, in table order, the
     // "_choice" keys left out.
     std::vector<std::string> question_keys(const std::string& stage_key) const;
@@ -136,7 +137,6 @@ protected:
 private:
     void build();
     void build_backdrop();
-    void ensure_display_parts();
     void open_question_list(const std::string& stage_key);
     void set_control_visible(const char* path, bool on);
     std::string client() const;
