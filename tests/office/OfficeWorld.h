@@ -5,9 +5,13 @@
 #include <functional>
 
 #include "app/OfficeScreens.h"
+#include "app/WidgetScreens.h"
+#include "characters/CharacterScenes.h"
 #include "game/Encounters.h"
 #include "game/Game.h"
 #include "globals/ServicesFixture.h"
+#include "platform/controls/Control.h"
+#include "platform/scene/SceneRegistry.h"
 #include "scripts/Goals.h"
 
 namespace qm::testing {
@@ -19,9 +23,28 @@ protected:
     void SetUp() override {
         ServicesTest::SetUp();
         register_office_screens();
-        start();
+        register_widget_screens();
+        register_character_scenes();
+        // The screens the office hands over to are plain stand-ins here; a
+        // test only looks at which one was asked for.
+        SceneRegistry& registry = SceneRegistry::instance();
+        for (const char* id : {"game/SceneManager", "game/ContentEnd", "game/Menu"})
+            if (!registry.has_screen(id)) registry.add(id, [id] { return std::make_unique<Control>(id); });
+        start_run();
         save().save_name = "save1";
         save().new_save("save1");
+    }
+
+    // A run of the game: the services and screens resolved by scene id.
+    void start_run() {
+        start();
+        tree().set_scene_resolver(
+            [](const std::string& id, std::string* error) { return SceneRegistry::instance().instantiate(id, error); });
+    }
+    // The next start of the game on the same user folder.
+    void restart_run() {
+        tree_.reset();
+        start_run();
     }
 
     // The goals of the slot in use; the office shares this very table.
@@ -54,14 +77,24 @@ protected:
         return condition();
     }
 
-    // The office with a client at the desk, past the first stage's start.
-    Game* office_with_first_client() {
+    // The office with `client` at the desk, the clients before it in the
+    // default order already served, its intro scene playing.
+    Game* office_with_client(const std::string& client = "customer1") {
         prepare_goals();
+        Value week = goals().get(1);
+        Value arrivals = week.get("arrivals");
+        while (!arrivals.empty() && arrivals.at(0) != Value(client)) {
+            week.get("targets").get(arrivals.at(0)).set("received", 1000);
+            arrivals.erase_at(0);
+        }
         Game* game = open_office();
         if (!game) return nullptr;
         run_until([game] { return game->current_character.is_string(); });
         return game;
     }
+
+    // The end of the scene now playing, as the story player reports it.
+    static void route(Game* game, const std::string& outcome) { game->_on_StoryPlayer_story_done(outcome); }
 };
 
 }  // namespace qm::testing
