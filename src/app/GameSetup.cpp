@@ -5,7 +5,9 @@
 #include <memory>
 #include <sstream>
 
+#include "app/GlobalsScriptCommands.h"
 #include "app/ProgressScreens.h"
+#include "app/SceneScreens.h"
 #include "app/ServiceScriptCommands.h"
 #include "app/Services.h"
 #include "debug/Debug.h"
@@ -67,6 +69,8 @@ void register_game() {
     register_engine_screens();
     register_progress_screens();
     register_service_script_commands();
+    register_scene_screens();
+    register_globals_script_commands();
     install_progress_children();
 }
 
