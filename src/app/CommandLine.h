@@ -15,6 +15,7 @@ struct CommandLine {
     std::string dump_file;
     bool check_story = false;
     std::optional<int> export_week;
+    std::string contact_sheet_dir;
     bool help = false;
     std::string error;
 

@@ -10,6 +10,7 @@
 #include "app/SceneScreens.h"
 #include "app/ServiceScriptCommands.h"
 #include "app/Services.h"
+#include "characters/CharacterScenes.h"
 #include "debug/Debug.h"
 #include "debug/PlatformDemo.h"
 #include "app/EngineScreens.h"
@@ -77,6 +78,7 @@ void register_game() {
     register_platform_demo_screens();
     register_engine_screens();
     register_progress_screens();
+    register_character_scenes();
     register_service_script_commands();
     register_scene_screens();
     register_globals_script_commands();
