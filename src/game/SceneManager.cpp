@@ -18,6 +18,7 @@
 #include "platform/draw/Renderer.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/scene/SceneTree.h"
+#include "scenes/ScenePictures.h"
 #include "scenes/scene_script.h"
 #include "scripts/Save.h"
 #include "sound/Sound.h"
@@ -27,7 +28,6 @@ namespace qm {
 namespace {
 
 constexpr const char* CUTSCENE_PREFIX = "%%_";
-constexpr const char* DUPLICATE_MARK = "$$$";
 // The two answers of customer3's last choice show the picture they were
 // chosen on again, from its start, with no fade between.
 constexpr const char* NO_FADE_KEYS[] = {"customer3_end_s2_1$$$2", "customer3_end_s2_1$$$3"};
@@ -93,11 +93,7 @@ SceneManager::~SceneManager() = default;
 
 // --- pictures ---
 
-std::string SceneManager::picture_key(const std::string& scene_key) {
-    std::string key = scene_key;
-    if (std::size_t mark = key.find(DUPLICATE_MARK); mark != std::string::npos && mark > 0) key.erase(mark);
-    return remove_all(key, CUTSCENE_PREFIX);
-}
+std::string SceneManager::picture_key(const std::string& scene_key) { return picture_key_of(scene_key); }
 
 std::string SceneManager::picture_scene_id(const std::string& scene_key) {
     std::string id = PICTURES + picture_key(scene_key);
