@@ -20,6 +20,7 @@ const char* CommandLine::usage() {
            "  --dump FILE           print a value file (settings, progress, a save) as text\n"
            "  --check-story         check every story table and exit\n"
            "  --export-story WEEK   print a week's story table as JSON\n"
+           "  --contact-sheet DIR   render every picture, labelled, into one PNG per group in DIR\n"
            "  --help                this text\n";
 }
 
@@ -82,6 +83,8 @@ CommandLine CommandLine::parse(int argc, char** argv) {
                 else
                     cl.error = "--seed takes a whole number from 0 up";
             }
+        } else if (a == "--contact-sheet") {
+            if (auto v = value(i, a)) cl.contact_sheet_dir = v;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else {

@@ -17,6 +17,7 @@ struct CommandLine {
     bool check_story = false;
     std::optional<int> export_week;
     std::optional<std::uint64_t> seed;
+    std::string contact_sheet_dir;
     bool help = false;
     std::string error;
 

@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "app/OfficeScreens.h"
+#include "app/GlobalsScriptCommands.h"
 #include "app/ProgressScreens.h"
+#include "app/SceneScreens.h"
 #include "app/ServiceScriptCommands.h"
 #include "app/Services.h"
 #include "app/WidgetScreens.h"
@@ -82,6 +84,8 @@ void register_game() {
     register_widget_screens();
     register_character_scenes();
     register_service_script_commands();
+    register_scene_screens();
+    register_globals_script_commands();
     install_progress_children();
 }
 

@@ -18,7 +18,8 @@
 #include "game/Interest.h"
 #include "game/Loan.h"
 #include "game/Notice.h"
-#include "game/OfficeStandIns.h"
+#include "game/GameCalendar.h"
+#include "game/SceneManager.h"
 #include "game/Table.h"
 #include "characters/Monster.h"
 #include "ui/ChoiceButton.h"
@@ -199,9 +200,7 @@ void Game::build() {
 
     CALENDAR = add<GameCalendar>();
 
-    CUTSCENE = add<SceneManager>();
-    CUTSCENE->set_name("CutsceneManager");
-    CUTSCENE->portable = true;
+    CUTSCENE = add<SceneManager>(true, "CutsceneManager");
 
     MENU = add<Button>("Menu", "Menu");
     MENU->set_rect({40, 30, 200, 64});
