@@ -48,6 +48,7 @@ constexpr double H = Renderer::CANVAS_HEIGHT;
 constexpr const char* KEY_SOUND = "assets/audio/keysfx.wav";
 constexpr const char* PLACEHOLDER_COLOR = "[color=#00d502]";
 constexpr const char* PLAYER_TAG = "PLAYER";
+constexpr Vec2 FIGURE_CENTRE{W / 2, 600};
 
 bool starts_with(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -203,7 +204,7 @@ void Game::build() {
     CUTSCENE = add<SceneManager>(true, "CutsceneManager");
 
     MENU = add<Button>("Menu", "Menu");
-    MENU->set_rect({40, 30, 200, 64});
+    MENU->set_rect({W - 220, 30, 180, 64});
     MENU->hide();
 
     HUD_ = add<HUD>();
@@ -243,9 +244,9 @@ void Game::build() {
     ENC = add<Encounters>();
 
     auto* restart = add<Button>("Restart", "Restart");
-    restart->set_rect({260, 30, 160, 64});
+    restart->set_rect({W - 580, 30, 160, 64});
     auto* debug = add<Button>("Debug", "Debug");
-    debug->set_rect({440, 30, 160, 64});
+    debug->set_rect({W - 400, 30, 160, 64});
     bool developer = globals() && globals()->developer_version;
     restart->set_visible(developer);
     debug->set_visible(developer);
@@ -414,6 +415,10 @@ void Game::spawn_character(const std::string& who) {
         body->add<AnimatedSprite>("Sprite");
         figure = std::move(stand_in);
     }
+    // A figure is drawn about its centre; it stands across the desk, its
+    // lower edge behind it.
+    if (auto* item = dynamic_cast<CanvasItem*>(figure.get()); item && !dynamic_cast<Control*>(item))
+        item->set_position(FIGURE_CENTRE);
     Node* added = CREATURE->add_child(std::move(figure));
     auto* monster = dynamic_cast<Monster*>(added);
     CHARACTER_FACE = monster ? monster->get_body() : added->get<AnimatedSprite>("Body/Sprite");
