@@ -193,11 +193,12 @@ void Game::build() {
     RESPONSE->set_rect({0, 0, W, H});
     RESPONSE->set_mouse_filter(MouseFilter::Ignore);
     CHOICES = RESPONSE->add<Choices>();
-    CHOICES->set_position({1280, 250});
+    // The panels stand right of the client, clear of the dialogue boxes.
+    CHOICES->set_position({W - Choices::SIZE.x - 70, 200});
     LOAN = RESPONSE->add<Loan>();
-    LOAN->set_position({1400, 150});
+    LOAN->set_position({W - Loan::SIZE.x - 110, 130});
     INTEREST = RESPONSE->add<Interest>();
-    INTEREST->set_position({1300, 300});
+    INTEREST->set_position({W - Interest::SIZE.x - 90, 300});
 
     CALENDAR = add<GameCalendar>();
 
