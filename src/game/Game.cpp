@@ -94,6 +94,8 @@ std::string number_text(const Value& v) {
 
 Globals* globals() { return Globals::get(); }
 
+std::string cutscene_prefix() { return globals() ? globals()->cutscene : "%%_"; }
+
 ColorRect* add_box(Node* parent, const char* name, Rect2 r, Color c, double radius = 0) {
     auto* box = parent->add<ColorRect>(name, c);
     box->set_rect(r);
@@ -199,6 +201,9 @@ void Game::build() {
     LOAN->set_position({W - Loan::SIZE.x - 110, 130});
     INTEREST = RESPONSE->add<Interest>();
     INTEREST->set_position({W - Interest::SIZE.x - 90, 300});
+    // No decision is on offer until a stage asks for one.
+    CHOICES->hide();
+    INTEREST->hide();
 
     CALENDAR = add<GameCalendar>();
 
@@ -596,8 +601,7 @@ void Game::start_scene(const std::string& key) {
     }
     TABLE->reset_focus();
     if (!current_scene.is_null()) return;
-    std::string prefix = globals() ? globals()->cutscene : "%%_";
-    if (starts_with(key, prefix)) {
+    if (starts_with(key, cutscene_prefix())) {
         start_cutscene(key);
         return;
     }
@@ -644,7 +648,10 @@ void Game::_on_StoryPlayer_story_done(const std::string& outcome, bool override_
         clear = false;
         if (ends_with(outcome, "_skip_questions_end")) CHOICES->all_choices.clear();
         if (!CHOICES->all_choices.empty() && !hides_list) {
-            CHOICES->show();
+            // A question told as a cutscene brings the list back only when
+            // the cutscene hands control back; under the cutscene it could
+            // still be clicked.
+            if (!starts_with(outcome, cutscene_prefix())) CHOICES->show();
         } else {
             CHOICES->choice_mode = false;
             clear = true;

@@ -255,6 +255,9 @@ TEST_F(EncounterTest, AQuestionCutsceneHandsOverAndItsEndRoutesLikeTheQuestion) 
     pick(game, "Basic Info");
     route(game, "%%_customer3_cutscene_basic_info1");
     EXPECT_TRUE(game->cutscene_active);
+    // The questions wait under the cutscene, out of reach.
+    EXPECT_FALSE(game->CHOICES->visible());
+    EXPECT_TRUE(game->CHOICES->choice_mode);
     EXPECT_EQ(game->HUD_->cutscene_anim()->current_animation(), "outro");
     ASSERT_TRUE(run_until([game] { return !game->cutscene_scene.is_string(); }, 3));
     EXPECT_FALSE(game->get<Control>("Background")->visible());
