@@ -1,6 +1,7 @@
 #include "game/Globals.h"
 
 #include <array>
+#include <cstdio>
 #include <vector>
 
 #include "debug/Debug.h"
@@ -101,6 +102,8 @@ void Globals::_enter_tree() {
 void Globals::start_up() {
     fill_true_names();
     load_settings();
+    // --fullscreen wins over the stored setting for this run.
+    if (App* app = App::current(); app && app->options().fullscreen_forced) full_screen = true;
     apply_full_screen();
     // Without a running game (unit tests) there is no pointer to dress.
     if (App::current()) Cursor::set_image(CURSOR, CURSOR_HOT_X, CURSOR_HOT_Y);
@@ -140,7 +143,12 @@ void Globals::_on_Anim_animation_finished(const std::string& name) {
 
 void Globals::_on_Anim_animation_started(const std::string& name) {
     if (name != "intro" || !next_scene.is_string() || !tree()) return;
-    if (!tree()->change_scene(next_scene.as_string())) dprint(tree()->last_error());
+    if (tree()->change_scene(next_scene.as_string())) return;
+    // A screen that is not built yet must not fail silently outside
+    // developer mode: the overlay may be off, the terminal is not.
+    std::fprintf(stderr, "quillmoor: the screen change to %s failed: %s\n", next_scene.as_string().c_str(),
+                 tree()->last_error().c_str());
+    dprint(tree()->last_error());
 }
 
 // --- progress counters and special endings ---
