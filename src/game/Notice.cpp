@@ -55,7 +55,7 @@ Notice::Notice() : Control("Notice") {
     box->set_rect(Rect2(0, 0, PANEL_SIZE.x, PANEL_SIZE.y));
 
     NOTIFICATION = add<RichTextLabel>("NOTIFICATION");
-    NOTIFICATION->set_font_size(32);
+    NOTIFICATION->set_font_size(31);
     NOTIFICATION->set_font_color(story_look::text);
     NOTIFICATION->set_shadow_color(story_look::text_shadow);
     NOTIFICATION->set_line_spacing(6);

@@ -22,7 +22,7 @@ class RichTextLabel;
 
 class Notice : public Control {
 public:
-    static constexpr Vec2 PANEL_SIZE{900, 560};
+    static constexpr Vec2 PANEL_SIZE{1000, 660};
 
     Notice();
     ~Notice() override;

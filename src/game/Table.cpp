@@ -70,7 +70,9 @@ Table::Table() : Control("Table") {
     FACE->set_picture_size({0, face_height});
     FACE->set_centered(true);
     FACE->set_position({MIRROR_GLASS.center().x, MIRROR_GLASS.end().y - face_height / 2});
-    if (FACE->has_animation("normal_idle")) FACE->play("normal_idle");
+    // The office plays the face (idle, talking); until then it rests on its
+    // first frame, so a quiet office draws nothing.
+    if (FACE->has_animation("normal_idle")) FACE->set_animation("normal_idle");
     // The glass in front of the face: a cool sheen across the top.
     auto* sheen = mirror->add<Sprite>("Glass", "office/mirror_glass.svg");
     sheen->set_centered(false);
