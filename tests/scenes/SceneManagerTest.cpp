@@ -90,7 +90,8 @@ TEST_F(StandAloneScenes, EachOutcomeFadesToTheSceneItNamesInFrontOfItsPicture) {
     EXPECT_NE(sm.active_scene, first);
     EXPECT_EQ(sm.SCENE->child_count(), 1u);
     // Found by its key even though the picture before had the same one.
-    EXPECT_EQ(sm.SCENE->get_node(SceneManager::PLACEHOLDER), sm.active_scene);
+    std::string picture = SceneManager::picture_scene_id("week1_intro2");
+    EXPECT_EQ(sm.SCENE->get_node(picture.substr(picture.rfind('/') + 1)), sm.active_scene);
     run(SceneTransitioner::FADE_IN_SECONDS + 2 * FRAME);
     EXPECT_FALSE(sm.BLACK->visible());
     EXPECT_TRUE(screens.empty());
