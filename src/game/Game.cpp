@@ -29,6 +29,7 @@
 #include "platform/controls/Label.h"
 #include "platform/draw/AnimatedSprite.h"
 #include "platform/draw/Renderer.h"
+#include "platform/draw/Sprite.h"
 #include "platform/files/OS.h"
 #include "platform/files/Resources.h"
 #include "platform/scene/AnimationPlayer.h"
@@ -48,7 +49,8 @@ constexpr double H = Renderer::CANVAS_HEIGHT;
 constexpr const char* KEY_SOUND = "assets/audio/keysfx.wav";
 constexpr const char* PLACEHOLDER_COLOR = "[color=#00d502]";
 constexpr const char* PLAYER_TAG = "PLAYER";
-constexpr Vec2 FIGURE_CENTRE{W / 2, 600};
+constexpr Vec2 FIGURE_CENTRE{W / 2, 500};
+constexpr const char* BACKDROP = "office/background.svg";
 
 bool starts_with(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -160,14 +162,11 @@ Game::~Game() = default;
 // --- the layout ---
 
 void Game::build_backdrop() {
-    // A plain night office until the drawn backdrop lands.
-    BACKGROUND = add<Control>("Background");
-    BACKGROUND->set_rect({0, 0, W, H});
-    BACKGROUND->set_mouse_filter(MouseFilter::Ignore);
-    add_box(BACKGROUND, "Wall", {0, 0, W, H}, {0.11, 0.09, 0.11});
-    add_box(BACKGROUND, "Window", {150, 130, 560, 440}, {0.08, 0.13, 0.21}, 6);
-    add_box(BACKGROUND, "Desk", {0, 760, W, 320}, {0.22, 0.14, 0.10});
-    add_box(BACKGROUND, "DeskEdge", {0, 748, W, 22}, {0.32, 0.21, 0.13});
+    // The back wall, the street through the window and the door's recess.
+    auto* background = add<Sprite>("Background", BACKDROP);
+    background->set_centered(false);
+    background->set_picture_size({W, H});
+    BACKGROUND = background;
 }
 
 void Game::build() {
