@@ -476,6 +476,8 @@ void Game::end_cutscene() {
 void Game::_on_SceneManager_story_update(bool state, const std::string& key) {
     BACKGROUND->set_visible(!state);
     set_control_visible("HUD/Info", !state);
+    // The loans total would float over the cutscene's picture.
+    set_control_visible("HUD/Info2", !state);
     MENU->set_visible(!state);
     if (!state) {
         _on_StoryPlayer_story_done(key);
