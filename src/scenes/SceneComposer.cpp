@@ -304,12 +304,24 @@ CompositionBook parse_compositions(const std::string& text, const std::string& f
     return book;
 }
 
-std::string part_picture(const std::string& part) { return "scenes/parts/" + part + ".svg"; }
+std::string part_picture(const std::string& part) {
+    // The figures at the desk serve as parts too, in their resting pose.
+    if (part.rfind("characters/", 0) == 0) return part + ".svg";
+    return "scenes/parts/" + part + ".svg";
+}
 
-Vec2 part_size(const std::string& part) {
-    static std::unordered_map<std::string, Vec2> sizes;
+namespace {
+
+struct PartSizes {
+    Vec2 drawn;   // width and height of the <svg> element
+    Vec2 raster;  // its viewBox: what the drawing needs to stay sharp
+};
+
+const PartSizes& part_sizes(const std::string& part) {
+    static std::unordered_map<std::string, PartSizes> sizes;
     std::string file = (Resources::dir() / part_picture(part)).string();
     if (auto it = sizes.find(file); it != sizes.end()) return it->second;
+    PartSizes out;
     Vec2 size{0, 0};
     std::ifstream in(file, std::ios::binary);
     std::string head(4096, '\0');
@@ -319,9 +331,18 @@ Vec2 part_size(const std::string& part) {
     std::smatch m;
     if (std::regex_search(head, m, w)) size.x = std::stod(m[1]);
     if (std::regex_search(head, m, h)) size.y = std::stod(m[1]);
-    sizes[file] = size;
-    return size;
+    out.drawn = out.raster = size;
+    static const std::regex box(R"re(<svg[^>]*\sviewBox="\s*[-0-9.]+[\s,]+[-0-9.]+[\s,]+([0-9.]+)[\s,]+([0-9.]+)\s*")re");
+    if (std::regex_search(head, m, box)) {
+        Vec2 v{std::stod(m[1]), std::stod(m[2])};
+        if (v.x > 0 && v.y > 0 && v.x < size.x && v.y < size.y) out.raster = v;
+    }
+    return sizes[file] = out;
 }
+
+}  // namespace
+
+Vec2 part_size(const std::string& part) { return part_sizes(part).drawn; }
 
 void check_composition_files(CompositionBook& book, const std::filesystem::path& resource_dir,
                              const std::string& file_name) {
@@ -357,9 +378,17 @@ void build_composition(const SceneComposition& picture, Node& root) {
         case SceneLayer::Kind::Part: {
             auto name = layer.part.substr(layer.part.rfind('/') + 1);
             auto* sprite = layers->add<Sprite>(name, part_picture(layer.part));
-            Vec2 size = part_size(layer.part);
+            const PartSizes& sizes = part_sizes(layer.part);
+            Vec2 size = sizes.drawn;
             sprite->set_centered(true);
-            sprite->set_scale({layer.scale, layer.scale});
+            // A soft part (a gradient, a wash) drawn small and declared big
+            // is rasterised small and scaled up: a quarter of the memory.
+            double up = 1;
+            if (sizes.raster.x > 0 && sizes.raster.x < size.x) {
+                sprite->set_picture_size(sizes.raster);
+                up = size.x / sizes.raster.x;
+            }
+            sprite->set_scale({layer.scale * up, layer.scale * up});
             sprite->set_flip_h(layer.flip);
             Vec2 rest{layer.at.x, layer.at.y - size.y * layer.scale / 2};
             sprite->set_position(rest);
