@@ -7,6 +7,7 @@
 
 #include "app/ProgressScreens.h"
 #include "app/ServiceScriptCommands.h"
+#include "app/AmbienceScreens.h"
 #include "app/Services.h"
 #include "characters/CharacterScenes.h"
 #include "debug/Debug.h"
@@ -77,6 +78,7 @@ void register_game() {
     register_engine_screens();
     register_progress_screens();
     register_character_scenes();
+    register_ambience_scenes();
     register_service_script_commands();
     install_progress_children();
 }
