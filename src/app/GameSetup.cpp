@@ -10,6 +10,7 @@
 #include "app/ProgressScreens.h"
 #include "app/SceneScreens.h"
 #include "app/ServiceScriptCommands.h"
+#include "app/AmbienceScreens.h"
 #include "app/Services.h"
 #include "app/WidgetScreens.h"
 #include "characters/CharacterScenes.h"
@@ -83,6 +84,7 @@ void register_game() {
     register_office_screens();
     register_widget_screens();
     register_character_scenes();
+    register_ambience_scenes();
     register_service_script_commands();
     register_scene_screens();
     register_globals_script_commands();
