@@ -5,9 +5,12 @@
 #include <memory>
 #include <sstream>
 
+#include "app/OfficeScreens.h"
 #include "app/ProgressScreens.h"
 #include "app/ServiceScriptCommands.h"
 #include "app/Services.h"
+#include "app/WidgetScreens.h"
+#include "characters/CharacterScenes.h"
 #include "debug/Debug.h"
 #include "debug/PlatformDemo.h"
 #include "app/EngineScreens.h"
@@ -77,6 +80,9 @@ void register_game() {
     register_engine_screens();
     register_progress_screens();
     register_front_end_screens();
+    register_office_screens();
+    register_widget_screens();
+    register_character_scenes();
     register_service_script_commands();
     install_progress_children();
 }
