@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core
   librsvg2-bin
   lame
+  xvfb xauth
 )
 
 missing=()

@@ -45,7 +45,7 @@ Menu::Menu() : Control("Menu") {
     set_rect(Rect2(0, 0, W, H));
     set_mouse_filter(MouseFilter::Ignore);
 
-    auto* backdrop = add<Sprite>("Background", "game/menu_city.svg");
+    auto* backdrop = add<Sprite>("Background", "game/menu_city.png");
     backdrop->set_centered(false);
     backdrop->set_picture_size({W, H});
 
@@ -125,7 +125,7 @@ void Menu::build_title() {
     auto* title = add<Control>("Title");
     title->set_mouse_filter(MouseFilter::Ignore);
     title->set_position(TITLE_LAUNCHER);
-    auto* lettering = title->add<Sprite>("Lettering", "game/title.svg");
+    auto* lettering = title->add<Sprite>("Lettering", "game/title.png");
     lettering->set_picture_size(LETTERING_SIZE);
     TRANS = title->add<AnimationPlayer>("MonsterTrans");
     TRANS->add_animation("trans1", TRANS_SECONDS)
