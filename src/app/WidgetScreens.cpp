@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "debug/Keypad.h"
 #include "debug/OfficeWidgets.h"
 #include "platform/scene/SceneRegistry.h"
 #include "ui/BackgroundButton.h"
@@ -20,6 +21,7 @@ void register_widget_screens() {
     registry.add(CalendarButton::SCENE_ID, [] { return std::make_unique<CalendarButton>(); });
     registry.add(CalendarLabel::SCENE_ID, [] { return std::make_unique<CalendarLabel>(); });
     registry.add(Calendar::SCENE_ID, [] { return std::make_unique<Calendar>(); });
+    registry.add(Keypad::SCENE_ID, [] { return std::make_unique<Keypad>(); });
     registry.add(OfficeWidgets::SCENE_ID, [] { return std::make_unique<OfficeWidgets>(); });
     registry.add(Indicator::SCENE_ID, [] { return std::make_unique<Indicator>(); });
 }
