@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "app/WidgetScriptCommands.h"
+#include "chat/MessageBlob.h"
+#include "chat/Smartphone.h"
 #include "debug/Keypad.h"
 #include "debug/OfficeWidgets.h"
 #include "platform/scene/SceneRegistry.h"
@@ -15,12 +18,15 @@
 namespace qm {
 
 void register_widget_screens() {
+    register_widget_script_commands();
     SceneRegistry& registry = SceneRegistry::instance();
     registry.add(ChoiceButton::SCENE_ID, [] { return std::make_unique<ChoiceButton>(); });
     registry.add(BackgroundButton::SCENE_ID, [] { return std::make_unique<BackgroundButton>(); });
     registry.add(CalendarButton::SCENE_ID, [] { return std::make_unique<CalendarButton>(); });
     registry.add(CalendarLabel::SCENE_ID, [] { return std::make_unique<CalendarLabel>(); });
     registry.add(Calendar::SCENE_ID, [] { return std::make_unique<Calendar>(); });
+    registry.add(MessageBlob::SCENE_ID, [] { return std::make_unique<MessageBlob>(); });
+    registry.add(Smartphone::SCENE_ID, [] { return std::make_unique<Smartphone>(); });
     registry.add(Keypad::SCENE_ID, [] { return std::make_unique<Keypad>(); });
     registry.add(OfficeWidgets::SCENE_ID, [] { return std::make_unique<OfficeWidgets>(); });
     registry.add(Indicator::SCENE_ID, [] { return std::make_unique<Indicator>(); });
