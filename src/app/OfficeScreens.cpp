@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/ServiceScriptCommands.h"
 #include "game/Game.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/UserDir.h"
 #include "platform/app/App.h"
 #include "platform/app/ScriptRunner.h"
 #include "platform/controls/BaseButton.h"
@@ -140,6 +143,43 @@ std::string load_game(ScriptRunner&, const std::vector<std::string>& args) {
     return {};
 }
 
+// Changes one value inside a value file of the user folder, as a test sets
+// up a slot in a state a long play would leave it in.
+std::string set_value(ScriptRunner&, const std::vector<std::string>& args) {
+    if (args.size() < 3) return "usage: set-value USERFILE PATH VALUE";
+    if (!UserDir::is_safe_name(args[0])) return "\"" + args[0] + "\" is not a plain file name in the user folder";
+    std::filesystem::path file = UserDir::file(args[0]);
+    if (file.empty()) return "there is no user folder; start the game with --user-dir DIR";
+    Value root = AtomicFile::load_value(file);
+    if (!root.is_dict()) return "the user file " + args[0] + " holds no dictionary to change";
+    std::string path = args[1];
+    std::size_t slash = path.rfind('/');
+    std::string parent_path = slash == std::string::npos ? "" : path.substr(0, slash);
+    std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+    Value parent;
+    std::string error;
+    if (!find_value_at(root, parent_path, &parent, &error)) return args[0] + ": " + error;
+    Value value = parse_script_value(join(args, 2));
+    if (parent.is_dict()) {
+        Value key = last;
+        if (!parent.has(key)) {
+            Value number = parse_script_value(last);
+            if (number.is_int() && parent.has(number)) key = number;
+        }
+        parent.set(key, value);
+    } else if (parent.is_array()) {
+        Value index = parse_script_value(last);
+        if (!index.is_int() || index.as_int() < 0 || static_cast<std::size_t>(index.as_int()) >= parent.size())
+            return "no index \"" + last + "\" in the array at \"" + parent_path + "\"";
+        parent.set_at(static_cast<std::size_t>(index.as_int()), value);
+    } else {
+        return "\"" + parent_path + "\" in " + args[0] + " is not a dictionary or array";
+    }
+    std::string store_error;
+    if (!AtomicFile::store_value(file, root, &store_error)) return "cannot write " + args[0] + ": " + store_error;
+    return {};
+}
+
 }  // namespace
 
 std::string describe_screen(Node* screen, const std::string& scene_id) {
@@ -169,6 +209,7 @@ void register_office_screens() {
     ScriptRunner::add_command("advance-until-screen", advance_until_screen);
     ScriptRunner::add_command("new-game", new_game);
     ScriptRunner::add_command("load-game", load_game);
+    ScriptRunner::add_command("set-value", set_value);
 }
 
 }  // namespace qm

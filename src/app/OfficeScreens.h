@@ -8,6 +8,8 @@
 //                                        press "next" once a frame until that screen is current
 //   new-game SLOT                        start a fresh save in the slot and use it (save1 … save4)
 //   load-game SLOT                       load the slot and use it
+//   set-value USERFILE PATH VALUE        change one value inside a value file (PATH and
+//                                        VALUE as for expect-value; the last step may be new)
 // The two advance commands give up after SECONDS of game time (600 by
 // default) and then say what was on screen.
 #include <string>

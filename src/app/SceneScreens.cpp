@@ -1,5 +1,9 @@
 #include "app/SceneScreens.h"
 
+#include "game/ContentEnd.h"
+#include "game/Globals.h"
+#include "game/IntroSceneManager.h"
+#include "game/MainIntro.h"
 #include "game/SceneManager.h"
 #include "platform/controls/Label.h"
 #include "platform/draw/Renderer.h"
@@ -8,6 +12,10 @@
 #include "platform/scene/SceneRegistry.h"
 #include "scenes/ScenePictures.h"
 #include "scenes/scene_script.h"
+#include "ui/CompletionIndex.h"
+#include "ui/CompletionIndexPerson.h"
+#include "ui/gallery.h"
+#include "ui/postscene_buttons.h"
 
 namespace qm {
 
@@ -47,7 +55,40 @@ void dress_placeholder(Node& picture) {
     note->set_font_color(Color(0.435, 0.561, 0.722));
 }
 
+constexpr const char* GALLERY_BUTTONS = "ui/gallery_buttons/";
+
+// The client a post-end key belongs to: "post_end_week1_c1_…" → CUSTOMER1,
+// "…_m3_…" → MONSTER3; empty when the key does not say.
+std::string client_tag_of(const std::string& post_end_key) {
+    std::size_t at = post_end_key.find("_week");
+    if (at == std::string::npos) return {};
+    at = post_end_key.find('_', at + 1);
+    if (at == std::string::npos || at + 2 >= post_end_key.size()) return {};
+    char kind = post_end_key[at + 1];
+    std::size_t end = post_end_key.find('_', at + 1);
+    std::string number = post_end_key.substr(at + 2, end == std::string::npos ? std::string::npos : end - at - 2);
+    if (number.empty() || (kind != 'c' && kind != 'm')) return {};
+    return (kind == 'c' ? "CUSTOMER" : "MONSTER") + number;
+}
+
 }  // namespace
+
+std::unique_ptr<Node> build_gallery_button(const std::string& post_end_key) {
+    auto button = std::make_unique<postscene_buttons>(post_end_key);
+    button->story_keys = post_end_key;
+    button->week = 1;
+    // Its own small picture once drawn; the placeholder until then.
+    std::string picture = Resources::picture_file(GALLERY_BUTTONS + post_end_key);
+    if (picture.empty()) picture = picture_file_of(SceneManager::PLACEHOLDER);
+    button->set_normal_picture(picture);
+    std::string caption = post_end_key;
+    if (Globals* globals = Globals::get()) {
+        const Value* name = globals->true_names.find(client_tag_of(post_end_key));
+        if (name && name->is_string()) caption = name->as_string();
+    }
+    button->set_caption(caption);
+    return button;
+}
 
 std::unique_ptr<Node> build_scene_picture(const std::string& picture_key) {
     if (!picture_exists(picture_key)) return nullptr;
@@ -73,6 +114,15 @@ void register_scene_screens() {
     registered = true;
     SceneRegistry& registry = SceneRegistry::instance();
     registry.add(SceneManager::SCENE_ID, [] { return std::make_unique<SceneManager>(); });
+    registry.add(CompletionIndex::SCENE_ID, [] { return std::make_unique<CompletionIndex>(); });
+    registry.add(CompletionIndexPerson::SCENE_ID, [] { return std::make_unique<CompletionIndexPerson>(); });
+    registry.add(ContentEnd::SCENE_ID, [] { return std::make_unique<ContentEnd>(); });
+    registry.add(gallery::SCENE_ID, [] { return std::make_unique<gallery>(); });
+    registry.add(IntroSceneManager::SCENE_ID, [] { return std::make_unique<IntroSceneManager>(); });
+    registry.add(MainIntro::SCENE_ID, [] { return std::make_unique<MainIntro>(); });
+    registry.add_family(
+        GALLERY_BUTTONS, [](const std::string& id) { return id.size() > std::string(GALLERY_BUTTONS).size(); },
+        [](const std::string& id) { return build_gallery_button(id.substr(std::string(GALLERY_BUTTONS).size())); });
     registry.add_family(
         SceneManager::PICTURES, [](const std::string& id) { return picture_exists(key_of(id)); },
         [](const std::string& id) { return build_scene_picture(key_of(id)); });

@@ -29,6 +29,7 @@
 #include "platform/controls/Label.h"
 #include "platform/draw/AnimatedSprite.h"
 #include "platform/draw/Renderer.h"
+#include "platform/draw/Sprite.h"
 #include "platform/files/OS.h"
 #include "platform/files/Resources.h"
 #include "platform/scene/AnimationPlayer.h"
@@ -48,7 +49,8 @@ constexpr double H = Renderer::CANVAS_HEIGHT;
 constexpr const char* KEY_SOUND = "assets/audio/keysfx.wav";
 constexpr const char* PLACEHOLDER_COLOR = "[color=#00d502]";
 constexpr const char* PLAYER_TAG = "PLAYER";
-constexpr Vec2 FIGURE_CENTRE{W / 2, 600};
+constexpr Vec2 FIGURE_CENTRE{W / 2, 500};
+constexpr const char* BACKDROP = "office/background.svg";
 
 bool starts_with(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -93,6 +95,8 @@ std::string number_text(const Value& v) {
 }
 
 Globals* globals() { return Globals::get(); }
+
+std::string cutscene_prefix() { return globals() ? globals()->cutscene : "%%_"; }
 
 ColorRect* add_box(Node* parent, const char* name, Rect2 r, Color c, double radius = 0) {
     auto* box = parent->add<ColorRect>(name, c);
@@ -158,14 +162,11 @@ Game::~Game() = default;
 // --- the layout ---
 
 void Game::build_backdrop() {
-    // A plain night office until the drawn backdrop lands.
-    BACKGROUND = add<Control>("Background");
-    BACKGROUND->set_rect({0, 0, W, H});
-    BACKGROUND->set_mouse_filter(MouseFilter::Ignore);
-    add_box(BACKGROUND, "Wall", {0, 0, W, H}, {0.11, 0.09, 0.11});
-    add_box(BACKGROUND, "Window", {150, 130, 560, 440}, {0.08, 0.13, 0.21}, 6);
-    add_box(BACKGROUND, "Desk", {0, 760, W, 320}, {0.22, 0.14, 0.10});
-    add_box(BACKGROUND, "DeskEdge", {0, 748, W, 22}, {0.32, 0.21, 0.13});
+    // The back wall, the street through the window and the door's recess.
+    auto* background = add<Sprite>("Background", BACKDROP);
+    background->set_centered(false);
+    background->set_picture_size({W, H});
+    BACKGROUND = background;
 }
 
 void Game::build() {
@@ -193,11 +194,15 @@ void Game::build() {
     RESPONSE->set_rect({0, 0, W, H});
     RESPONSE->set_mouse_filter(MouseFilter::Ignore);
     CHOICES = RESPONSE->add<Choices>();
-    CHOICES->set_position({1280, 250});
+    // The panels stand right of the client, clear of the dialogue boxes.
+    CHOICES->set_position({W - Choices::SIZE.x - 70, 200});
     LOAN = RESPONSE->add<Loan>();
-    LOAN->set_position({1400, 150});
+    LOAN->set_position({W - Loan::SIZE.x - 110, 130});
     INTEREST = RESPONSE->add<Interest>();
-    INTEREST->set_position({1300, 300});
+    INTEREST->set_position({W - Interest::SIZE.x - 90, 300});
+    // No decision is on offer until a stage asks for one.
+    CHOICES->hide();
+    INTEREST->hide();
 
     CALENDAR = add<GameCalendar>();
 
@@ -471,6 +476,8 @@ void Game::end_cutscene() {
 void Game::_on_SceneManager_story_update(bool state, const std::string& key) {
     BACKGROUND->set_visible(!state);
     set_control_visible("HUD/Info", !state);
+    // The loans total would float over the cutscene's picture.
+    set_control_visible("HUD/Info2", !state);
     MENU->set_visible(!state);
     if (!state) {
         _on_StoryPlayer_story_done(key);
@@ -595,8 +602,7 @@ void Game::start_scene(const std::string& key) {
     }
     TABLE->reset_focus();
     if (!current_scene.is_null()) return;
-    std::string prefix = globals() ? globals()->cutscene : "%%_";
-    if (starts_with(key, prefix)) {
+    if (starts_with(key, cutscene_prefix())) {
         start_cutscene(key);
         return;
     }
@@ -643,7 +649,10 @@ void Game::_on_StoryPlayer_story_done(const std::string& outcome, bool override_
         clear = false;
         if (ends_with(outcome, "_skip_questions_end")) CHOICES->all_choices.clear();
         if (!CHOICES->all_choices.empty() && !hides_list) {
-            CHOICES->show();
+            // A question told as a cutscene brings the list back only when
+            // the cutscene hands control back; under the cutscene it could
+            // still be clicked.
+            if (!starts_with(outcome, cutscene_prefix())) CHOICES->show();
         } else {
             CHOICES->choice_mode = false;
             clear = true;

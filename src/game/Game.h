@@ -22,6 +22,7 @@ class AnimatedSprite;
 class AnimationPlayer;
 class AudioPlayer;
 class Button;
+class CanvasItem;
 class ChoiceButton;
 class Choice;
 class Choices;
@@ -142,7 +143,7 @@ private:
     std::string client() const;
     void change_screen_now(const std::string& scene_id);
 
-    Control* BACKGROUND = nullptr;
+    CanvasItem* BACKGROUND = nullptr;
     Control* CREATURE = nullptr;
     Control* BLOCKER = nullptr;
     Control* RESPONSE = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/StoryManager.h"
 #include "engine/StoryPlayer.h"
 #include "game/Globals.h"
+#include "game/PlayAchievements.h"
 #include "game/SceneTransitioner.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
@@ -171,6 +172,7 @@ void SceneManager::_on_SceneTransitioner_trans_play(const std::string& key) {
     }
     STORYPLAYER->new_scene(key);
     play_scene(key);
+    PlayAchievements::scene_started(key);
 }
 
 void SceneManager::_on_SceneTransitioner_trans_state(bool state) { BLACK->set_visible(state); }
@@ -255,6 +257,7 @@ void SceneManager::_on_StoryPlayer_story_done(const std::string& story_outcome) 
 
 void SceneManager::end_scene(const std::string& key) {
     if (!standalone_or_final() || leaving_) return;
+    PlayAchievements::sequence_concluded(temp_scene.is_string() ? temp_scene.as_string() : std::string(), key);
     const std::string week = "week" + std::to_string(current_week());
     if (starts_with(key, week + "_intro")) set_week_flag("intro");
     Globals* globals = Globals::get();

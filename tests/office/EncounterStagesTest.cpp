@@ -255,16 +255,19 @@ TEST_F(EncounterTest, AQuestionCutsceneHandsOverAndItsEndRoutesLikeTheQuestion) 
     pick(game, "Basic Info");
     route(game, "%%_customer3_cutscene_basic_info1");
     EXPECT_TRUE(game->cutscene_active);
+    // The questions wait under the cutscene, out of reach.
+    EXPECT_FALSE(game->CHOICES->visible());
+    EXPECT_TRUE(game->CHOICES->choice_mode);
     EXPECT_EQ(game->HUD_->cutscene_anim()->current_animation(), "outro");
     ASSERT_TRUE(run_until([game] { return !game->cutscene_scene.is_string(); }, 3));
-    EXPECT_FALSE(game->get<Control>("Background")->visible());
+    EXPECT_FALSE(game->get<CanvasItem>("Background")->visible());
     EXPECT_FALSE(game->get<Control>("Menu")->visible());
     // An outcome that names a scene is held back while the cutscene plays.
     route(game, "customer3_amount3_1");
     EXPECT_TRUE(game->current_scene.is_null());
     game->_on_SceneManager_story_update(false, "customer3_info_basic_info_end");
     EXPECT_FALSE(game->cutscene_active);
-    EXPECT_TRUE(game->get<Control>("Background")->visible());
+    EXPECT_TRUE(game->get<CanvasItem>("Background")->visible());
     EXPECT_TRUE(game->CHOICES->visible());
     EXPECT_TRUE(game->CHOICES->choice_mode);
     EXPECT_TRUE(button(game, "Basic Info")->is_disabled());

@@ -6,6 +6,7 @@
 #include "SceneFlowWorld.h"
 #include "engine/ContentManager.h"
 #include "engine/StoryManager.h"
+#include "game/Achievements.h"
 #include "game/SceneTransitioner.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
@@ -24,6 +25,7 @@ struct SequenceCase {
     const char* last;       // the last outcome, or "SKIP"
     const char* screen;     // the screen that follows
     bool intro, end;        // the week flags afterwards, in memory and on disk
+    const char* achievement;  // reached by the conclusion, or ""
 };
 
 class Sequences : public testing::SceneFlowTest, public ::testing::WithParamInterface<SequenceCase> {};
@@ -54,19 +56,22 @@ TEST_P(Sequences, ConcludeWithTheirWeekFlagOneSaveAndOneChangeOfScreen) {
     settle();
     EXPECT_EQ(screens, (std::vector<std::string>{c.screen}));
     EXPECT_TRUE(dynamic_cast<SceneManager*>(tree().current_scene()) == nullptr);
+    Achievements& achievements = *globals().ACHIEVEMENTS;
+    for (const char* key : {"youwin", "neutral", "caught2", "neutral2"})
+        EXPECT_EQ(achievements.is_unlocked(key), std::string(c.achievement) == key) << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Sequences,
     ::testing::Values(
-        SequenceCase{"intro_ends", "week1_intro1", false, "week1_intro5_FINAL_END", "game/Game", true, false},
-        SequenceCase{"intro_skipped", "week1_intro1", false, "SKIP", "game/Game", true, false},
-        SequenceCase{"client_ending", "monster1_end_b_1", false, "monster1_end_b_1_FINAL_END", "game/Game", false, false},
-        SequenceCase{"client_ending_skipped", "customer2_end_a_1", false, "SKIP", "game/Game", false, false},
-        SequenceCase{"good_week_ends", "week1_end1", true, "week1_end9_FINAL_END", "ui/CompletionIndex", false, true},
-        SequenceCase{"bad_week_ends", "week1_badend1", true, "week1_end7_FINAL_END", "ui/CompletionIndex", false, true},
-        SequenceCase{"good_week_skipped", "week1_end1", true, "SKIP", "ui/CompletionIndex", false, true},
-        SequenceCase{"bad_week_skipped", "week1_badend1", true, "SKIP", "ui/CompletionIndex", false, true}),
+        SequenceCase{"intro_ends", "week1_intro1", false, "week1_intro5_FINAL_END", "game/Game", true, false, ""},
+        SequenceCase{"intro_skipped", "week1_intro1", false, "SKIP", "game/Game", true, false, ""},
+        SequenceCase{"client_ending", "monster1_end_b_1", false, "monster1_end_b_1_FINAL_END", "game/Game", false, false, ""},
+        SequenceCase{"client_ending_skipped", "customer2_end_a_1", false, "SKIP", "game/Game", false, false, ""},
+        SequenceCase{"good_week_ends", "week1_end1", true, "week1_end9_FINAL_END", "ui/CompletionIndex", false, true, "youwin"},
+        SequenceCase{"bad_week_ends", "week1_badend1", true, "week1_end7_FINAL_END", "ui/CompletionIndex", false, true, "neutral"},
+        SequenceCase{"good_week_skipped", "week1_end1", true, "SKIP", "ui/CompletionIndex", false, true, "youwin"},
+        SequenceCase{"bad_week_skipped", "week1_badend1", true, "SKIP", "ui/CompletionIndex", false, true, "neutral"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StandAloneScenes, EachOutcomeFadesToTheSceneItNamesInFrontOfItsPicture) {
@@ -85,7 +90,8 @@ TEST_F(StandAloneScenes, EachOutcomeFadesToTheSceneItNamesInFrontOfItsPicture) {
     EXPECT_NE(sm.active_scene, first);
     EXPECT_EQ(sm.SCENE->child_count(), 1u);
     // Found by its key even though the picture before had the same one.
-    EXPECT_EQ(sm.SCENE->get_node(SceneManager::PLACEHOLDER), sm.active_scene);
+    std::string picture = SceneManager::picture_scene_id("week1_intro2");
+    EXPECT_EQ(sm.SCENE->get_node(picture.substr(picture.rfind('/') + 1)), sm.active_scene);
     run(SceneTransitioner::FADE_IN_SECONDS + 2 * FRAME);
     EXPECT_FALSE(sm.BLACK->visible());
     EXPECT_TRUE(screens.empty());
@@ -305,6 +311,7 @@ TEST_F(EmbeddedScenes, AChainThatTurnsFinalOnlyAtItsEndSavesAndLeavesForAFreshOf
     EXPECT_EQ(screens, (std::vector<std::string>{"game/Game"}));
     EXPECT_EQ(updates.size(), 1u);  // no close: the office is replaced
     EXPECT_TRUE(std::filesystem::exists(UserDir::file("save1.dat")));
+    EXPECT_TRUE(globals().ACHIEVEMENTS->is_unlocked("caught2"));
 }
 
 TEST_F(EmbeddedScenes, SkipWhileNotFinalDoesNothing) {
