@@ -5,6 +5,7 @@
 #include "app/WidgetScriptCommands.h"
 #include "chat/MessageBlob.h"
 #include "chat/Smartphone.h"
+#include "debug/Debug.h"
 #include "debug/Keypad.h"
 #include "debug/OfficeWidgets.h"
 #include "platform/scene/SceneRegistry.h"
@@ -30,6 +31,11 @@ void register_widget_screens() {
     registry.add(Keypad::SCENE_ID, [] { return std::make_unique<Keypad>(); });
     registry.add(OfficeWidgets::SCENE_ID, [] { return std::make_unique<OfficeWidgets>(); });
     registry.add(Indicator::SCENE_ID, [] { return std::make_unique<Indicator>(); });
+
+    Debug::add_screen_shortcut("Office widgets", OfficeWidgets::SCENE_ID);
+    Debug::add_screen_shortcut("Keypad", Keypad::SCENE_ID);
+    Debug::add_screen_shortcut("Smartphone", Smartphone::SCENE_ID);
+    Debug::add_screen_shortcut("Calendar", Calendar::SCENE_ID);
 }
 
 }  // namespace qm
