@@ -52,7 +52,6 @@ Menu::Menu() : Control("Menu") {
     build_title();
 
     MENUMAIN = add<MenuMain>();
-    LOADGAME2 = nullptr;
     Button* start = MENUMAIN->add_entry("Start", "New Game");
     LOADGAME2 = MENUMAIN->add_entry("LoadGame2", "Load Game");
     Button* prologue = MENUMAIN->add_entry("Prologue", "Prologue");
