@@ -155,7 +155,7 @@ TEST_F(DisclaimerScreen, ContinueDuringTheRevealOnlyPlaysItsSound) {
     EXPECT_GT(shown, 0);
     EXPECT_LT(shown, d->notification()->get_total_character_count());
 
-    EXPECT_EQ(run_script("click Panel/Continue\n", 1), "");
+    EXPECT_EQ(run_script("click Continue\n", 1), "");
     EXPECT_TRUE(d->get<AudioPlayer>("Sfx")->is_playing());
     EXPECT_EQ(changes_, 0);
     EXPECT_TRUE(d->anim()->is_playing());
