@@ -20,7 +20,7 @@ namespace {
 
 constexpr double W = Renderer::CANVAS_WIDTH;
 constexpr double H = Renderer::CANVAS_HEIGHT;
-constexpr Vec2 PANEL_SIZE{1300, 800};
+constexpr Vec2 PANEL_SIZE{1400, 900};
 
 }  // namespace
 
@@ -58,10 +58,10 @@ Disclaimer::Disclaimer() : Control("Disclaimer") {
     heading->set_rect(Rect2(0, 50, PANEL_SIZE.x, 70));
 
     NOTIFICATION = add<RichTextLabel>("NOTIFICATION");
-    NOTIFICATION->set_font_size(32);
+    NOTIFICATION->set_font_size(30);
     NOTIFICATION->set_font_color(story_look::text);
-    NOTIFICATION->set_line_spacing(10);
-    NOTIFICATION->set_rect(Rect2(at.x + 90, at.y + 160, PANEL_SIZE.x - 180, 470));
+    NOTIFICATION->set_line_spacing(8);
+    NOTIFICATION->set_rect(Rect2(at.x + 90, at.y + 150, PANEL_SIZE.x - 180, 590));
     NOTIFICATION->set_text(TEXT);
 
     CONTINUE = add<Button>("Continue", "Continue");

@@ -171,6 +171,15 @@ TEST_F(DisclaimerScreen, ContinueDuringTheRevealOnlyPlaysItsSound) {
     EXPECT_EQ(next_scene(), "\"game/Menu\"");
 }
 
+TEST_F(DisclaimerScreen, TheWholeNoticeFitsAboveContinue) {
+    Disclaimer* d = open(std::make_unique<Disclaimer>(), Disclaimer::SCENE_ID);
+    RichTextLabel* text = d->notification();
+    text->set_visible_characters(-1);
+    Rect2 box = text->global_rect();
+    EXPECT_LE(text->get_content_height(), box.size.y);
+    EXPECT_LT(box.position.y + text->get_content_height(), d->continue_button()->global_rect().position.y);
+}
+
 TEST_F(DisclaimerScreen, StartsHiddenAndLeadsAPrototypeToTheOffice) {
     globals().prototype = true;
     Disclaimer* d = open(std::make_unique<Disclaimer>(), Disclaimer::SCENE_ID);
