@@ -517,13 +517,25 @@ void Game::ending_scene() {
         return;
     }
     std::string who = client();
-    std::int64_t received = ENC->get_info(who).get("received").as_int();
-    if (received > 0) HUD_->lose_money(received);
+    pay_out(ENC->get_info(who).get("received").as_int());
     ENC->save_goals();
     if (g) g->temp_scene = ENC->get_ending(who);
-    // Nothing in the room answers clicks while the office fades away.
+    // Nothing in the room answers clicks while the office fades away, and
+    // the menu is gone: the night goes on to the client's ending.
     BLOCKER->show();
+    MENU->hide();
     HUD_ANIM->play("fade_out");
+}
+
+void Game::pay_out(std::int64_t received) {
+    if (received <= 0) return;
+    HUD_->lose_money(received);
+    // The money leaves the budget now, not only when its animation lands: a
+    // game closed during the fade must not keep a loan and the money both.
+    Value record = week_record();
+    if (!record.is_dict() || (globals() && globals()->prototype)) return;
+    record.set("budget", record.get("budget").as_int() - received);
+    if (Save* save = Save::get()) save->save_game();
 }
 
 void Game::_on_HUD_Anim_animation_finished(const std::string& name) {
@@ -615,8 +627,7 @@ void Game::start_scene(const std::string& key) {
     // A client's ending told as a cutscene pays the loan out as it starts.
     std::vector<std::string> parts = split(key, '_');
     if (parts.size() > 3 && parts[0] == "%%" && parts[2] == "end") {
-        std::int64_t received = ENC->get_info(parts[1]).get("received").as_int();
-        if (received > 0) HUD_->lose_money(received);
+        pay_out(ENC->get_info(parts[1]).get("received").as_int());
         ENC->save_goals();
     }
     TABLE->reset_focus();

@@ -8,6 +8,7 @@
 // target record, hands cutscenes to the embedded CutsceneManager and, at the
 // end of an encounter, hands the client's ending to game/SceneManager.
 // Each start of the screen serves at most one client.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -142,6 +143,8 @@ private:
     void set_control_visible(const char* path, bool on);
     std::string client() const;
     void change_screen_now(const std::string& scene_id);
+    // Pays a loan out on the display and takes it off the stored budget.
+    void pay_out(std::int64_t received);
 
     CanvasItem* BACKGROUND = nullptr;
     Control* CREATURE = nullptr;
