@@ -173,7 +173,7 @@ int contact_sheet_command(const std::filesystem::path& out_dir, std::ostream& ou
     std::vector<Item> pieces;
     for (const char* p : {"assets/game/main/background/shadows/man.png",
                           "assets/game/main/background/shadows/dark_man.png",
-                          "assets/game/main/background/shadows/dark_woman.png", "game/shadows/woman.svg",
+                          "assets/game/main/background/shadows/dark_woman.png", "assets/game/main/background/shadows/woman.svg",
                           "assets/interface/completetion_person.svg",
                           "assets/interface/completetion_person_checked.png", "assets/sample_notify.png"})
         pieces.push_back({p, [p] { return picture_item(p, {0, 0}); }});

@@ -430,10 +430,29 @@ void Game::spawn_character(const std::string& who) {
     ENTRANCE->play("Entrance");
 }
 
+namespace {
+
+// A face at rest holds the first picture of its idle animation, so a quiet
+// office draws nothing; only the speaker's face moves.
+void rest(AnimatedSprite* face) {
+    if (!face) return;
+    if (face->animation() != "normal_idle") face->set_animation("normal_idle");
+    if (face->is_playing()) face->stop();
+    face->set_frame(0);
+}
+
+void talk(AnimatedSprite* face) {
+    if (face) face->play("normal_talking");
+}
+
+}  // namespace
+
 void Game::face_updates(bool active) {
     bool player_speaks = current_speaker.is_string() && current_speaker.as_string() == PLAYER_TAG;
-    if (PLAYER_FACE) PLAYER_FACE->play(active && player_speaks ? "normal_talking" : "normal_idle");
-    if (CHARACTER_FACE) CHARACTER_FACE->play(active && !player_speaks ? "normal_talking" : "normal_idle");
+    if (active && player_speaks) talk(PLAYER_FACE);
+    else rest(PLAYER_FACE);
+    if (active && !player_speaks) talk(CHARACTER_FACE);
+    else rest(CHARACTER_FACE);
 }
 
 void Game::_on_Speaker_detected(const std::optional<std::string>& speaker, ContentParser* parser) {

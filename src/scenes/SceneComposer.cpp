@@ -361,6 +361,70 @@ void check_composition_files(CompositionBook& book, const std::filesystem::path&
     }
 }
 
+namespace {
+
+std::string read_file(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The inside of an <svg> document with every id and reference to it
+// prefixed, so several parts can share one document.
+std::string svg_body(const std::string& svg, const std::string& prefix) {
+    std::size_t open = svg.find("<svg");
+    std::size_t start = open == std::string::npos ? std::string::npos : svg.find('>', open);
+    std::size_t end = svg.rfind("</svg>");
+    if (start == std::string::npos || end == std::string::npos || end < start) return {};
+    std::string body = svg.substr(start + 1, end - start - 1);
+    static const std::regex id(R"re(\bid="([^"]+)")re"), url(R"re(url\(#([^)]+)\))re"), href(R"re(href="#([^"]+)")re");
+    body = std::regex_replace(body, id, "id=\"" + prefix + "$1\"");
+    body = std::regex_replace(body, url, "url(#" + prefix + "$1)");
+    body = std::regex_replace(body, href, "href=\"#" + prefix + "$1\"");
+    return body;
+}
+
+}  // namespace
+
+std::string flatten_composition(const SceneComposition& picture, const std::filesystem::path& resource_dir,
+                                int width, int height, std::vector<std::string>* missing) {
+    std::ostringstream out;
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+        << "\" viewBox=\"0 0 1920 1080\">\n";
+    out << "<!-- " << picture.key << ", made from data/scenes/compositions.txt; edit that, not this -->\n";
+    out << "<rect x=\"0\" y=\"0\" width=\"1920\" height=\"1080\" fill=\"#0b1020\"/>\n";
+    int n = 0;
+    auto place = [&](const std::string& part, double x0, double y0, double s, bool flip, double alpha) {
+        std::string svg = read_file(resource_dir / part_picture(part));
+        const PartSizes& sizes = part_sizes(part);
+        if (svg.empty() || sizes.drawn.x <= 0) {
+            if (missing) missing->push_back(part);
+            return;
+        }
+        double k = sizes.raster.x > 0 ? sizes.drawn.x / sizes.raster.x : 1;
+        double w = sizes.drawn.x * s;
+        out << "<g transform=\"translate(" << (flip ? x0 + w : x0) << " " << y0 << ") scale(" << (flip ? -s * k : s * k)
+            << " " << s * k << ")\"";
+        if (alpha < 1) out << " opacity=\"" << alpha << "\"";
+        out << ">" << svg_body(svg, "p" + std::to_string(n++) + "_") << "</g>\n";
+    };
+    for (const auto& layer : picture.layers) {
+        if (layer.kind == SceneLayer::Kind::Part) {
+            Vec2 size = part_sizes(layer.part).drawn;
+            place(layer.part, layer.at.x - size.x * layer.scale / 2, layer.at.y - size.y * layer.scale, layer.scale,
+                  layer.flip, layer.alpha * layer.tint.a);
+        } else if (layer.kind == SceneLayer::Kind::Rain) {
+            Vec2 size = part_sizes("overlays/rain").drawn;
+            double s = size.x > 0 ? CANVAS_W / size.x : 1;
+            place("overlays/rain", 0, 0, s, false, layer.alpha);
+        }
+    }
+    out << "</svg>\n";
+    return out.str();
+}
+
 void build_composition(const SceneComposition& picture, Node& root) {
     auto* layers = root.add<CanvasItem>("Layers");
     const double length = std::max({picture.motion_seconds, picture.leave_after, 0.1});

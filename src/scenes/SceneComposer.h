@@ -63,6 +63,14 @@ const std::vector<std::string>& scene_sounds();
 std::string part_picture(const std::string& part);
 Vec2 part_size(const std::string& part);
 
+// The picture as one SVG document of the given pixel size: every part's
+// drawing placed, scaled and mirrored as the list says, its ids made unique.
+// Tints, flicker, motion and labels are left out; this is for small
+// still versions such as the gallery's buttons. Parts are read from
+// `resource_dir`; an unreadable part is left out and named in *missing.
+std::string flatten_composition(const SceneComposition& picture, const std::filesystem::path& resource_dir,
+                                int width, int height, std::vector<std::string>* missing = nullptr);
+
 // Builds a picture's nodes under root: "Layers" with one sprite per part,
 // "Anim" with "intro" when something moves, "Sfx" when it has a sound, and a
 // "Label" when the list asks for one.

@@ -15,7 +15,7 @@ class CompletionIndexPerson : public Control {
 public:
     static constexpr const char* SCENE_ID = "ui/CompletionIndexPerson";
     static constexpr const char* PICTURE = "assets/interface/completetion_person.png";
-    static constexpr Vec2 SIZE{180, 280};
+    static constexpr Vec2 SIZE{168, 280};
     static constexpr double INTRO_SECONDS = 0.4;
 
     CompletionIndexPerson();

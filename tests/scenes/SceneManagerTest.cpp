@@ -89,9 +89,9 @@ TEST_F(StandAloneScenes, EachOutcomeFadesToTheSceneItNamesInFrontOfItsPicture) {
     EXPECT_EQ(playing(sm), "week1_intro2");
     EXPECT_NE(sm.active_scene, first);
     EXPECT_EQ(sm.SCENE->child_count(), 1u);
-    // Found by its key even though the picture before had the same one.
-    std::string picture = SceneManager::picture_scene_id("week1_intro2");
-    EXPECT_EQ(sm.SCENE->get_node(picture.substr(picture.rfind('/') + 1)), sm.active_scene);
+    // Found by its key, also when the picture before had the same one.
+    std::string picture = SceneManager::picture_scene_id("week1_intro2").substr(std::string("scenes/").size());
+    EXPECT_EQ(sm.SCENE->get_node(picture), sm.active_scene);
     run(SceneTransitioner::FADE_IN_SECONDS + 2 * FRAME);
     EXPECT_FALSE(sm.BLACK->visible());
     EXPECT_TRUE(screens.empty());

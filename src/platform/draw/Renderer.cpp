@@ -130,7 +130,7 @@ void Renderer::apply_clip() {
 
 void Renderer::draw_tree(SceneTree& tree, Color background) {
     clips_.clear();
-    clear(background);
+    clear(tree.transparent_background() ? Color(0, 0, 0, 0) : background);
     std::vector<int> layers{0};
     // The first walk draws layer 0 and finds which other layers exist.
     draw_subtree(tree.root(), 0, &layers);
