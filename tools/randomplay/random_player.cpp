@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Ending { Finished, Crashed, Stalled, Broken };
+enum class Ending { Finished, Crashed, Stalled, Broken, NotStarted };
 
 struct Run {
     unsigned long seed = 0;
@@ -43,6 +43,7 @@ const char* name_of(Ending e) {
         case Ending::Crashed: return "crashed";
         case Ending::Stalled: return "stalled";
         case Ending::Broken: return "broke a rule";
+        case Ending::NotStarted: return "could not start the game";
     }
     return "?";
 }
@@ -90,6 +91,7 @@ Ending ending_of(int status, const std::string& log_text) {
     if (WIFSIGNALED(status)) return Ending::Crashed;
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (code == 0) return Ending::Finished;
+    if (code == 127) return Ending::NotStarted;
     // 3: the runner's own limit of game time; "stalled:": the player's.
     if (code == 3 || log_text.find("stalled:") != std::string::npos) return Ending::Stalled;
     if (log_text.find("rule broken:") != std::string::npos) return Ending::Broken;
@@ -166,5 +168,8 @@ int main(int argc, char** argv) {
     std::printf("random player: %lu seeds, %lu finished, %lu crashed, %lu stalled, %lu broke a rule (%.0f s)\n", seeds,
                 counts[Ending::Finished], counts[Ending::Crashed], counts[Ending::Stalled], counts[Ending::Broken],
                 seconds);
+    if (counts[Ending::NotStarted] > 0)
+        std::printf("random player: %lu runs could not start %s; build it first, and leave it be while this runs\n",
+                    counts[Ending::NotStarted], game.c_str());
     return counts[Ending::Finished] == seeds ? 0 : 1;
 }
