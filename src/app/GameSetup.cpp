@@ -8,6 +8,7 @@
 #include "app/OfficeScreens.h"
 #include "app/GlobalsScriptCommands.h"
 #include "app/ProgressScreens.h"
+#include "app/RandomPlayerCommands.h"
 #include "app/SceneScreens.h"
 #include "app/ServiceScriptCommands.h"
 #include "app/AmbienceScreens.h"
@@ -90,6 +91,7 @@ void register_game() {
     register_service_script_commands();
     register_scene_screens();
     register_globals_script_commands();
+    register_random_player_commands();
     install_progress_children();
 }
 

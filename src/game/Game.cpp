@@ -643,7 +643,10 @@ void Game::start_scene(const std::string& key) {
 void Game::object_scene(const std::string& name) { try_object_scene(name); }
 
 bool Game::try_object_scene(const std::string& name) {
-    if (!current_scene.is_null()) return false;
+    // The room is looked at between clients only: with a client at the desk
+    // the stage waiting for a pick has no scene running, and an object's
+    // scene would end with nothing to bring that stage back.
+    if (!current_scene.is_null() || !current_character.is_null()) return false;
     if (name == "calendar") {
         current_scene = "calendar";
         CALENDAR->show_calendar(!CALENDAR->showing);

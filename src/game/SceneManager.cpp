@@ -162,6 +162,7 @@ void SceneManager::start_scene(const std::string& key) {
 void SceneManager::transition_start(const std::string& key) { TRANSITIONER->transition_start(key); }
 
 void SceneManager::_on_SceneTransitioner_trans_play(const std::string& key) {
+    if (leaving_) return;
     if (ends_with(key, "_end")) {
         auto alive = lifetime_token();
         end_cutscene(key);
@@ -234,6 +235,9 @@ void SceneManager::retire_picture() {
 // --- the end of scenes and sequences ---
 
 void SceneManager::_on_StoryPlayer_story_done(const std::string& story_outcome) {
+    // Once the sequence has concluded, nothing more starts while the screen
+    // fades away: a skipped scene must not count as seen.
+    if (leaving_) return;
     _final = portable && (ends_with(story_outcome, "FINAL_END") || ends_with(story_outcome, "_last"));
     std::string outcome = story_outcome;
     if (Globals* globals = Globals::get()) outcome = globals->get_special_endings(outcome);

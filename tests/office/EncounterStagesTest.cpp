@@ -9,6 +9,7 @@
 #include "engine/ContentParser.h"
 #include "engine/StoryManager.h"
 #include "game/Choices.h"
+#include "game/GameCalendar.h"
 #include "game/HUD.h"
 #include "game/Interest.h"
 #include "game/Loan.h"
@@ -224,6 +225,27 @@ TEST_F(EncounterTest, PicksOfCollateralAndDeadlineAreRecordedAsSceneKeys) {
     EXPECT_EQ(game->current_scene, Value("customer4_final"));
     route(game, "customer4_final_end");
     EXPECT_EQ(globals().temp_scene, Value("customer4_end_a_1"));
+}
+
+TEST_F(EncounterTest, TheRoomsObjectsWaitWhileAClientIsAtTheDesk) {
+    Game* game = office_with_client("customer4");
+    ASSERT_TRUE(game);
+    walk_to_amount(game, "customer4");
+    globals().budget = 50000;
+    game->_on_Loan_confirmed(6000);
+    route(game, "customer4_amount2_end");
+    route(game, "customer4_collateralintro_end");
+    // The collateral list waits for a pick and no scene runs: a look at the
+    // shelf or the calendar now would leave the list behind for good.
+    ASSERT_FALSE(game->CHOICES->buttons().empty());
+    ASSERT_TRUE(game->current_scene.is_null());
+    game->object_scene("shelf");
+    game->object_scene("calendar");
+    EXPECT_TRUE(game->current_scene.is_null());
+    EXPECT_FALSE(game->CALENDAR->showing);
+    ASSERT_FALSE(game->CHOICES->buttons().empty());
+    pick(game, "Wedding Ring");
+    EXPECT_EQ(record("customer4").get("collateral"), Value("customer4_collateral_wedding_ring"));
 }
 
 TEST_F(EncounterTest, StoryChoicesThatHideTheListEndThePhaseAtOnce) {

@@ -186,8 +186,12 @@ TEST_F(StandAloneScenes, SkipDuringPostEndScenesEndsTheWeekAndLeadsToTheOffice) 
     sm.SKIP->pressed.emit();
     EXPECT_TRUE(week_flag("end").as_bool());
     EXPECT_TRUE(globals().temp_post_end_scenes.is_null());
+    // The scene on show ending while the screen fades starts nothing more:
+    // the skipped scene never counts as seen for the gallery.
+    finish_scene(sm, "post_end_week1_m1_amount0_1_end");
     settle();
     EXPECT_EQ(screens, (std::vector<std::string>{"game/Game"}));
+    EXPECT_FALSE(save().scenes.has("post_end_week1_c2_interest2_1"));
 }
 
 // --- gallery replays ---
