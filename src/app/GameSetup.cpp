@@ -100,7 +100,7 @@ void prepare_default_start() {
 
 bool story_tables_ok(std::string* error) {
     std::ostringstream out, err;
-    if (check_story_command(Resources::dir() / "story", out, err) == 0) return true;
+    if (check_story_command(Resources::dir() / "story", out, err, /*lint=*/false) == 0) return true;
     *error = "the story tables have errors:\n" + err.str() + out.str();
     return false;
 }
