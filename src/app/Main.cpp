@@ -39,6 +39,7 @@ int game_main(int argc, char** argv) {
         return 2;
     }
     OS::set_headless(cl.app.headless);
+    if (cl.seed) OS::fix_seed(cl.seed);
 
     register_game();
     std::string error;

@@ -2,6 +2,7 @@
 
 #include "characters/Monster.h"
 #include "platform/draw/AnimatedSprite.h"
+#include "platform/files/Resources.h"
 #include "platform/scene/SceneRegistry.h"
 
 namespace qm {
