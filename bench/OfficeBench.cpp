@@ -157,7 +157,7 @@ int main() {
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     std::vector<std::pair<SDL_Texture*, SDL_Rect>> textures;
     for (const Placed& p : pictures) {
-        std::string file = (Resources::dir() / p.path).string();
+        std::string file = Resources::path(p.path).string();
         SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
         SDL_Surface* pic = nullptr;
         if (rw) {
@@ -169,8 +169,8 @@ int main() {
         textures.push_back({SDL_CreateTextureFromSurface(r, pic), p.at});
         SDL_FreeSurface(pic);
     }
-    TTF_Font* font = TTF_OpenFont((Resources::dir() / "fonts/regular.ttf").string().c_str(), 34);
-    TTF_Font* bold = TTF_OpenFont((Resources::dir() / "fonts/bold.ttf").string().c_str(), 44);
+    TTF_Font* font = TTF_OpenFont(Resources::path("fonts/regular.ttf").string().c_str(), 34);
+    TTF_Font* bold = TTF_OpenFont(Resources::path("fonts/bold.ttf").string().c_str(), 44);
     std::string line = "A knock, and the door opens before I can say come in. Perfume first, cigarettes under it, "
                        "and then the woman herself, shaking the rain off a red umbrella.";
     double cpu0 = OS::process_cpu_seconds();
