@@ -50,7 +50,7 @@ constexpr double H = Renderer::CANVAS_HEIGHT;
 constexpr const char* KEY_SOUND = "assets/audio/keysfx.wav";
 constexpr const char* PLACEHOLDER_COLOR = "[color=#00d502]";
 constexpr const char* PLAYER_TAG = "PLAYER";
-constexpr Vec2 FIGURE_CENTRE{W / 2, 500};
+constexpr Vec2 FIGURE_CENTRE{W / 2, 545};
 constexpr const char* BACKDROP = "office/background.svg";
 
 bool starts_with(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
