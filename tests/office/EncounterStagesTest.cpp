@@ -340,6 +340,25 @@ TEST_F(EncounterTest, TheEndOfAnEncounterPaysOutAndStoresTheBudgetBeforeLeaving)
     EXPECT_TRUE(landed_before_leaving);
 }
 
+TEST_F(EncounterTest, AQuestionPickedWhileALineTypesStartsItsOwnSceneAtOnce) {
+    Game* game = office_with_client();
+    ASSERT_TRUE(game);
+    route(game, "customer1_intro_end");
+    route(game, "customer1_infostart_end");
+    // A line still typing in the client's box as the question is picked.
+    game->PARSER->play_content("CUSTOMER1||A long answer that is still being typed when the question comes.");
+    ASSERT_TRUE(game->PARSER->playing);
+    RichTextLabel* box = game->PARSER->cnode();
+    ASSERT_TRUE(box);
+    pick(game, "Income");
+    EXPECT_EQ(game->current_scene, Value("customer1_info_income"));
+    EXPECT_EQ(game->active_key, Value("customer1_info_income"));
+    // The question's scene starts from its first line, typed afresh.
+    run(0.1);
+    EXPECT_TRUE(game->PARSER->playing);
+    EXPECT_EQ(box->text().find("still being typed"), std::string::npos) << box->text();
+}
+
 TEST_F(EncounterTest, PlaceholdersAndFacesFollowTheLineBeingTyped) {
     Game* game = office_with_client();
     ASSERT_TRUE(game);
