@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-dejavu-extra
   librsvg2-bin
   lame
+  xvfb xauth
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "game/Globals.h"
 
 #include <array>
+#include <cstdio>
 #include <vector>
 
 #include "debug/Debug.h"
