@@ -25,8 +25,6 @@ namespace qm {
 namespace {
 constexpr double W = Renderer::CANVAS_WIDTH;
 constexpr double H = Renderer::CANVAS_HEIGHT;
-// Where the office's decision panels stand: to the right of the client.
-constexpr Vec2 RESPONSE_AT{1330, 190};
 }  // namespace
 
 OfficeWidgets::OfficeWidgets() : Control("OfficeWidgets") {
@@ -51,12 +49,15 @@ OfficeWidgets::OfficeWidgets() : Control("OfficeWidgets") {
     BLOCKER->hide();
 
     auto* response = add<Control>("Response");
-    response->set_position(RESPONSE_AT);
+    response->set_rect(Rect2(0, 0, W, H));
     response->set_mouse_filter(MouseFilter::Ignore);
     LOAN = response->add<Loan>();
+    LOAN->set_position({W - Loan::SIZE.x - 110, 130});
     INTEREST = response->add<Interest>();
+    INTEREST->set_position({W - Interest::SIZE.x - 90, 300});
     CHOICES = response->add<Choices>();
-    CHOICES->set_position({-120, 0});
+    CHOICES->set_position({W - Choices::SIZE.x - 70, 200});
+    CHOICES->hide();
 
     CALENDAR = add<GameCalendar>();
     HUD_ = add<HUD>();

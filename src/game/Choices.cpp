@@ -1,6 +1,9 @@
 #include "game/Choices.h"
 
+#include <algorithm>
+
 #include "platform/controls/BoxContainer.h"
+#include "platform/scene/Tween.h"
 #include "ui/ChoiceButton.h"
 
 namespace qm {
@@ -13,6 +16,7 @@ Choices::Choices() : Control("Choices") {
     VBOX->set_separation(14);
     VBOX->set_mouse_filter(MouseFilter::Ignore);
     VBOX->set_rect(Rect2(0, 0, SIZE.x, SIZE.y));
+    TWEEN = add<Tween>("Tween");
 }
 
 Choices::~Choices() = default;
@@ -22,6 +26,13 @@ ChoiceButton* Choices::make_button(const std::string& text, const std::string& k
     auto* button = VBOX->add<ChoiceButton>();
     button->set_text(text);
     button->key = key;
+    // The list comes in one button after another, each fading up in turn.
+    const double delay = std::min(INTRO_STAGGER * static_cast<double>(buttons().size() - 1), 0.3);
+    button->set_modulate({1, 1, 1, 0});
+    TWEEN->interpolate_color(
+        "intro", [button](Color c) { button->set_modulate(c); }, {1, 1, 1, 0}, Color::white(), INTRO_SECONDS, delay,
+        button);
+    TWEEN->start();
     if (handler) {
         if (receiver)
             button->clicked.connect(receiver, std::move(handler));

@@ -14,11 +14,14 @@
 namespace qm {
 
 class ChoiceButton;
+class Tween;
 class VBoxContainer;
 
 class Choices : public Control {
 public:
     static constexpr Vec2 SIZE{700, 640};
+    static constexpr double INTRO_SECONDS = 0.3;
+    static constexpr double INTRO_STAGGER = 0.06;
 
     Choices();
     ~Choices() override;
@@ -41,6 +44,7 @@ public:
 
 private:
     VBoxContainer* VBOX = nullptr;
+    Tween* TWEEN = nullptr;
 };
 
 }  // namespace qm

@@ -29,6 +29,7 @@
 #include "platform/controls/Label.h"
 #include "platform/draw/AnimatedSprite.h"
 #include "platform/draw/Renderer.h"
+#include "platform/draw/Sprite.h"
 #include "platform/files/OS.h"
 #include "platform/files/Resources.h"
 #include "platform/scene/AnimationPlayer.h"
@@ -48,7 +49,8 @@ constexpr double H = Renderer::CANVAS_HEIGHT;
 constexpr const char* KEY_SOUND = "assets/audio/keysfx.wav";
 constexpr const char* PLACEHOLDER_COLOR = "[color=#00d502]";
 constexpr const char* PLAYER_TAG = "PLAYER";
-constexpr Vec2 FIGURE_CENTRE{W / 2, 600};
+constexpr Vec2 FIGURE_CENTRE{W / 2, 500};
+constexpr const char* BACKDROP = "office/background.svg";
 
 bool starts_with(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -160,14 +162,11 @@ Game::~Game() = default;
 // --- the layout ---
 
 void Game::build_backdrop() {
-    // A plain night office until the drawn backdrop lands.
-    BACKGROUND = add<Control>("Background");
-    BACKGROUND->set_rect({0, 0, W, H});
-    BACKGROUND->set_mouse_filter(MouseFilter::Ignore);
-    add_box(BACKGROUND, "Wall", {0, 0, W, H}, {0.11, 0.09, 0.11});
-    add_box(BACKGROUND, "Window", {150, 130, 560, 440}, {0.08, 0.13, 0.21}, 6);
-    add_box(BACKGROUND, "Desk", {0, 760, W, 320}, {0.22, 0.14, 0.10});
-    add_box(BACKGROUND, "DeskEdge", {0, 748, W, 22}, {0.32, 0.21, 0.13});
+    // The back wall, the street through the window and the door's recess.
+    auto* background = add<Sprite>("Background", BACKDROP);
+    background->set_centered(false);
+    background->set_picture_size({W, H});
+    BACKGROUND = background;
 }
 
 void Game::build() {
@@ -431,10 +430,29 @@ void Game::spawn_character(const std::string& who) {
     ENTRANCE->play("Entrance");
 }
 
+namespace {
+
+// A face at rest holds the first picture of its idle animation, so a quiet
+// office draws nothing; only the speaker's face moves.
+void rest(AnimatedSprite* face) {
+    if (!face) return;
+    if (face->animation() != "normal_idle") face->set_animation("normal_idle");
+    if (face->is_playing()) face->stop();
+    face->set_frame(0);
+}
+
+void talk(AnimatedSprite* face) {
+    if (face) face->play("normal_talking");
+}
+
+}  // namespace
+
 void Game::face_updates(bool active) {
     bool player_speaks = current_speaker.is_string() && current_speaker.as_string() == PLAYER_TAG;
-    if (PLAYER_FACE) PLAYER_FACE->play(active && player_speaks ? "normal_talking" : "normal_idle");
-    if (CHARACTER_FACE) CHARACTER_FACE->play(active && !player_speaks ? "normal_talking" : "normal_idle");
+    if (active && player_speaks) talk(PLAYER_FACE);
+    else rest(PLAYER_FACE);
+    if (active && !player_speaks) talk(CHARACTER_FACE);
+    else rest(CHARACTER_FACE);
 }
 
 void Game::_on_Speaker_detected(const std::optional<std::string>& speaker, ContentParser* parser) {
@@ -477,6 +495,8 @@ void Game::end_cutscene() {
 void Game::_on_SceneManager_story_update(bool state, const std::string& key) {
     BACKGROUND->set_visible(!state);
     set_control_visible("HUD/Info", !state);
+    // The loans total would float over the cutscene's picture.
+    set_control_visible("HUD/Info2", !state);
     MENU->set_visible(!state);
     if (!state) {
         _on_StoryPlayer_story_done(key);
@@ -497,13 +517,25 @@ void Game::ending_scene() {
         return;
     }
     std::string who = client();
-    std::int64_t received = ENC->get_info(who).get("received").as_int();
-    if (received > 0) HUD_->lose_money(received);
+    pay_out(ENC->get_info(who).get("received").as_int());
     ENC->save_goals();
     if (g) g->temp_scene = ENC->get_ending(who);
-    // Nothing in the room answers clicks while the office fades away.
+    // Nothing in the room answers clicks while the office fades away, and
+    // the menu is gone: the night goes on to the client's ending.
     BLOCKER->show();
+    MENU->hide();
     HUD_ANIM->play("fade_out");
+}
+
+void Game::pay_out(std::int64_t received) {
+    if (received <= 0) return;
+    HUD_->lose_money(received);
+    // The money leaves the budget now, not only when its animation lands: a
+    // game closed during the fade must not keep a loan and the money both.
+    Value record = week_record();
+    if (!record.is_dict() || (globals() && globals()->prototype)) return;
+    record.set("budget", record.get("budget").as_int() - received);
+    if (Save* save = Save::get()) save->save_game();
 }
 
 void Game::_on_HUD_Anim_animation_finished(const std::string& name) {
@@ -595,8 +627,7 @@ void Game::start_scene(const std::string& key) {
     // A client's ending told as a cutscene pays the loan out as it starts.
     std::vector<std::string> parts = split(key, '_');
     if (parts.size() > 3 && parts[0] == "%%" && parts[2] == "end") {
-        std::int64_t received = ENC->get_info(parts[1]).get("received").as_int();
-        if (received > 0) HUD_->lose_money(received);
+        pay_out(ENC->get_info(parts[1]).get("received").as_int());
         ENC->save_goals();
     }
     TABLE->reset_focus();

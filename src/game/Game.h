@@ -8,6 +8,7 @@
 // target record, hands cutscenes to the embedded CutsceneManager and, at the
 // end of an encounter, hands the client's ending to game/SceneManager.
 // Each start of the screen serves at most one client.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ class AnimatedSprite;
 class AnimationPlayer;
 class AudioPlayer;
 class Button;
+class CanvasItem;
 class ChoiceButton;
 class Choice;
 class Choices;
@@ -141,8 +143,10 @@ private:
     void set_control_visible(const char* path, bool on);
     std::string client() const;
     void change_screen_now(const std::string& scene_id);
+    // Pays a loan out on the display and takes it off the stored budget.
+    void pay_out(std::int64_t received);
 
-    Control* BACKGROUND = nullptr;
+    CanvasItem* BACKGROUND = nullptr;
     Control* CREATURE = nullptr;
     Control* BLOCKER = nullptr;
     Control* RESPONSE = nullptr;

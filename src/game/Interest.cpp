@@ -62,7 +62,7 @@ Interest::Interest() : Control("Interest") {
         end->set_font_size(22);
         end->set_font_color(theme::text_dim);
         end->set_align(align);
-        end->set_rect(Rect2(MARGIN, 238, SIZE.x - 2 * MARGIN, 30));
+        end->set_rect(Rect2(MARGIN - 8, 240, SIZE.x - 2 * MARGIN + 16, 30));
     }
 
     CONFIRM = add<Button>("ConfirmInterest", "Confirm");

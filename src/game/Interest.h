@@ -21,7 +21,7 @@ public:
     static constexpr double MAX_RATE = 20;
     static constexpr double STEP = 1;
     static constexpr double START_RATE = 5;
-    static constexpr Vec2 SIZE{620, 380};
+    static constexpr Vec2 SIZE{560, 400};
 
     Interest();
     ~Interest() override;

@@ -22,6 +22,14 @@ namespace qm {
 
 namespace {
 
+// The dialogue boxes' panel, made opaque: a panel over the menu must not let
+// the buttons beneath read through it.
+BoxStyle solid_panel() {
+    BoxStyle b = story_look::dialogue_panel();
+    b.background.a = 0.98;
+    return b;
+}
+
 constexpr double W = Renderer::CANVAS_WIDTH;
 constexpr double H = Renderer::CANVAS_HEIGHT;
 constexpr Vec2 PANEL_SIZE{1040, 760};
@@ -43,7 +51,7 @@ std::unique_ptr<SaveEntry> make_entry() {
 
 ColorRect* panel(Node* parent, const std::string& name, Vec2 size) {
     auto* p = parent->add<ColorRect>(name);
-    p->set_style(story_look::dialogue_panel());
+    p->set_style(solid_panel());
     p->set_rect(Rect2(std::floor((W - size.x) / 2), std::floor((H - size.y) / 2), size.x, size.y));
     return p;
 }
@@ -101,21 +109,30 @@ LoadMenu::LoadMenu() : Control("LoadMenu") {
     message->set_font_color(story_look::text);
     message->set_align(HAlign::Center);
     message->set_rect(Rect2(0, 116, BOX_SIZE.x, 80));
-    auto* yes = box->add<Button>("ConfirmationYes", "Delete");
-    auto* no = box->add<Button>("ConfirmationNo", "Keep");
+    // The buttons belong to the box itself, laid over the panel, so they are
+    // Confirmation/ConfirmationYes and Confirmation/ConfirmationNo.
+    auto* yes = CONFIRMATION->add<Button>("ConfirmationYes", "Delete");
+    auto* no = CONFIRMATION->add<Button>("ConfirmationNo", "Keep");
     yes->set_look(story_look::nav_button());
     no->set_look(story_look::nav_button());
-    yes->set_rect(Rect2(BOX_SIZE.x / 2 - 260 - 20, BOX_SIZE.y - 100, 260, 68));
-    no->set_rect(Rect2(BOX_SIZE.x / 2 + 20, BOX_SIZE.y - 100, 260, 68));
+    const Vec2 box_at = box->position();
+    const Vec2 yes_at{box_at.x + BOX_SIZE.x / 2 - 260 - 20, box_at.y + BOX_SIZE.y - 100};
+    const Vec2 no_at{box_at.x + BOX_SIZE.x / 2 + 20, box_at.y + BOX_SIZE.y - 100};
+    yes->set_rect(Rect2(yes_at.x, yes_at.y, 260, 68));
+    no->set_rect(Rect2(no_at.x, no_at.y, 260, 68));
     yes->pressed.connect(this, [this] { _on_ConfirmationYes_pressed(); });
     no->pressed.connect(this, [this] { _on_ConfirmationNo_pressed(); });
     CANIM = CONFIRMATION->add<AnimationPlayer>("Anim");
-    const double box_y = box->position().y;
     CANIM->add_animation("intro", CONFIRM_SECONDS)
         .track_step([this](double v) { CONFIRMATION->set_visible(v > 0.5); }, {{0, 0}, {0.001, 1}})
         .track([this](double a) { CONFIRMATION->set_modulate({1, 1, 1, a}); }, {{0, 0}, {CONFIRM_SECONDS, 1}})
-        .track([box, box_y](double y) { box->set_position({box->position().x, y}); },
-               {{0, box_y + 60}, {CONFIRM_SECONDS, box_y}});
+        .track(
+            [box, yes, no, box_at, yes_at, no_at](double dy) {
+                box->set_position({box_at.x, box_at.y + dy});
+                yes->set_position({yes_at.x, yes_at.y + dy});
+                no->set_position({no_at.x, no_at.y + dy});
+            },
+            {{0, 60}, {CONFIRM_SECONDS, 0}});
 
     // Both start hidden, as placed on the menu.
     hide();

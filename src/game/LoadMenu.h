@@ -5,8 +5,8 @@
 // slot can be moved to the system trash after a confirmation. A finished
 // start or load is reported with saved(true); the menu then opens the
 // office. The file work is the save store's; the panel only names slots.
-// Nodes: Shade, SavesPanel (Title, Saves, Close), Confirmation (Anim, Box with
-// Message, ConfirmationYes, ConfirmationNo), Anim.
+// Nodes: Shade, SavesPanel (Title, Saves, Close), Confirmation (Shade, Box
+// with Title and Message, ConfirmationYes, ConfirmationNo, Anim), Anim.
 #include <string>
 
 #include "platform/controls/Control.h"

@@ -52,7 +52,6 @@ Menu::Menu() : Control("Menu") {
     build_title();
 
     MENUMAIN = add<MenuMain>();
-    LOADGAME2 = nullptr;
     Button* start = MENUMAIN->add_entry("Start", "New Game");
     LOADGAME2 = MENUMAIN->add_entry("LoadGame2", "Load Game");
     Button* prologue = MENUMAIN->add_entry("Prologue", "Prologue");
@@ -127,6 +126,14 @@ void Menu::build_title() {
     title->set_position(TITLE_LAUNCHER);
     auto* lettering = title->add<Sprite>("Lettering", "game/title.png");
     lettering->set_picture_size(LETTERING_SIZE);
+    auto* tagline = title->add<Label>("Tagline", "NIGHT SHIFT AT THE LENDING OFFICE");
+    tagline->set_font(FontStyle::Bold);
+    tagline->set_font_size(30);
+    tagline->set_font_color({0.435, 0.561, 0.722});
+    tagline->set_shadow_color({0, 0, 0, 0.8});
+    tagline->set_align(HAlign::Center);
+    tagline->set_rect(Rect2(-LETTERING_SIZE.x / 2, LETTERING_SIZE.y / 2 + 4, LETTERING_SIZE.x, 40));
+    tagline->set_mouse_filter(MouseFilter::Ignore);
     TRANS = title->add<AnimationPlayer>("MonsterTrans");
     TRANS->add_animation("trans1", TRANS_SECONDS)
         .track_vec2([title](Vec2 p) { title->set_position(p); }, {{0, TITLE_LAUNCHER}, {TRANS_SECONDS, TITLE_MENU}})

@@ -5,7 +5,7 @@
 // (Settings). Menu owns the buttons' reactions: clicks, opening panels,
 // links to the makers' pages and the changes of screen. Esc closes the
 // panel on top as its close button would and does nothing else here.
-// Nodes: Background, Title (Lettering, MonsterTrans), MenuMain, Ads,
+// Nodes: Background, Title (Lettering, Tagline, MonsterTrans), MenuMain, Ads,
 // LoadMenu, Settings, Sfx, Sfx2.
 #include <string>
 

@@ -20,7 +20,7 @@ namespace {
 
 constexpr double W = Renderer::CANVAS_WIDTH;
 constexpr double H = Renderer::CANVAS_HEIGHT;
-constexpr Vec2 PANEL_SIZE{1300, 800};
+constexpr Vec2 PANEL_SIZE{1400, 900};
 
 }  // namespace
 
@@ -47,6 +47,9 @@ Disclaimer::Disclaimer() : Control("Disclaimer") {
                           PANEL_SIZE.y));
     panel->set_mouse_filter(MouseFilter::Ignore);
 
+    // The text and the button lie over the panel as children of the screen
+    // itself, where the game reaches them.
+    const Vec2 at = panel->position();
     auto* heading = panel->add<Label>("Heading", "BEFORE YOU BEGIN");
     heading->set_font(FontStyle::Bold);
     heading->set_font_size(52);
@@ -54,17 +57,17 @@ Disclaimer::Disclaimer() : Control("Disclaimer") {
     heading->set_align(HAlign::Center);
     heading->set_rect(Rect2(0, 50, PANEL_SIZE.x, 70));
 
-    NOTIFICATION = panel->add<RichTextLabel>("NOTIFICATION");
-    NOTIFICATION->set_font_size(32);
+    NOTIFICATION = add<RichTextLabel>("NOTIFICATION");
+    NOTIFICATION->set_font_size(30);
     NOTIFICATION->set_font_color(story_look::text);
-    NOTIFICATION->set_line_spacing(10);
-    NOTIFICATION->set_rect(Rect2(90, 160, PANEL_SIZE.x - 180, 470));
+    NOTIFICATION->set_line_spacing(8);
+    NOTIFICATION->set_rect(Rect2(at.x + 90, at.y + 150, PANEL_SIZE.x - 180, 590));
     NOTIFICATION->set_text(TEXT);
 
-    CONTINUE = panel->add<Button>("Continue", "Continue");
+    CONTINUE = add<Button>("Continue", "Continue");
     CONTINUE->set_look(story_look::nav_button());
     CONTINUE->set_font_size(30);
-    CONTINUE->set_rect(Rect2(std::floor((PANEL_SIZE.x - 300) / 2), PANEL_SIZE.y - 130, 300, 72));
+    CONTINUE->set_rect(Rect2(at.x + std::floor((PANEL_SIZE.x - 300) / 2), at.y + PANEL_SIZE.y - 130, 300, 72));
     CONTINUE->pressed.connect(this, [this] { _on_Continue_pressed(); });
 
     SFX = add<AudioPlayer>("Sfx");

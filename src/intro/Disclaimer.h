@@ -3,7 +3,7 @@
 // a notice revealed letter by letter, and Continue, which leads on only once
 // the notice is whole. "next" finishes the reveal at once. In a prototype
 // build it leads straight to the office.
-// Nodes: Background, Panel (Heading, NOTIFICATION, Continue), AnimationPlayer,
+// Nodes: Background, Panel (Heading), NOTIFICATION, Continue, AnimationPlayer,
 // Sfx.
 #include <string>
 

@@ -18,6 +18,7 @@ namespace {
 
 constexpr Vec2 TILE_SIZE{300, 132};
 constexpr double CLOSE_SIZE = 34;
+constexpr double GAP = 20;
 constexpr double INTRO_TOP_SECONDS = 0.45;
 
 void click() {
@@ -37,8 +38,7 @@ ButtonLook close_look() {
 
 }  // namespace
 
-Ads::Ads() : HBoxContainer("Ads") {
-    set_separation(20);
+Ads::Ads() : Control("Ads") {
     set_mouse_filter(MouseFilter::Ignore);
     base_brisk_link = Links::build_addresses().brisk;
     base_hollin_link = Links::build_addresses().hollin;
@@ -83,16 +83,27 @@ TextureButton* Ads::make_tile(const std::string& name, const std::string& pictur
     tagline->set_rect(Rect2(16, TILE_SIZE.y - 34, TILE_SIZE.x - 32, 22));
     tagline->set_mouse_filter(MouseFilter::Ignore);
 
-    *close = tile->add<Button>(name + "Close", "X");
+    *close = add<Button>(name + "Close", "X");
     (*close)->set_look(close_look());
-    (*close)->set_rect(Rect2(TILE_SIZE.x - CLOSE_SIZE - 6, 6, CLOSE_SIZE, CLOSE_SIZE));
+    (*close)->set_size({CLOSE_SIZE, CLOSE_SIZE});
     return tile;
 }
 
-void Ads::_enter_tree() {
-    update_links();
-    HBoxContainer::_enter_tree();
+void Ads::_enter_tree() { update_links(); }
+
+void Ads::_layout_children() {
+    double x = 0;
+    const std::pair<TextureButton*, Button*> tiles[] = {{BRISK, BRISK_CLOSE}, {HOLLIN, HOLLIN_CLOSE}};
+    for (const auto& [tile, close] : tiles) {
+        close->set_visible(tile->visible());
+        if (!tile->visible()) continue;
+        tile->set_position({x, 0});
+        close->set_position({x + TILE_SIZE.x - CLOSE_SIZE - 6, 6});
+        x += TILE_SIZE.x + GAP;
+    }
 }
+
+Vec2 Ads::_minimum_size() const { return {2 * TILE_SIZE.x + GAP, TILE_SIZE.y}; }
 
 void Ads::update_links() {
     utm_medium = OS::name();
@@ -114,11 +125,13 @@ void Ads::_on_Hollin_pressed() {
 void Ads::_on_BriskClose_pressed() {
     click();
     BRISK->hide();
+    BRISK_CLOSE->hide();
 }
 
 void Ads::_on_HollinClose_pressed() {
     click();
     HOLLIN->hide();
+    HOLLIN_CLOSE->hide();
 }
 
 }  // namespace qm

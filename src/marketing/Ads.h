@@ -5,10 +5,12 @@
 // close button that hides it until the menu is built again. The strip
 // drops in from the top edge with its animation "intro-top", which the menu
 // plays when it starts.
-// Nodes: Brisk, Brisk/BriskClose, Hollin, Hollin/HollinClose, Anim.
+// The strip lays its visible tiles out in a row, each close button on its
+// tile's corner, so closing one moves the other up into its place.
+// Nodes: Brisk, BriskClose, Hollin, HollinClose, Anim.
 #include <string>
 
-#include "platform/controls/BoxContainer.h"
+#include "platform/controls/Control.h"
 
 namespace qm {
 
@@ -16,7 +18,7 @@ class AnimationPlayer;
 class Button;
 class TextureButton;
 
-class Ads : public HBoxContainer {
+class Ads : public Control {
 public:
     // Where the strip rests once "intro-top" has played.
     static constexpr double REST_Y = 24;
@@ -42,6 +44,8 @@ public:
 
 protected:
     void _enter_tree() override;
+    void _layout_children() override;
+    Vec2 _minimum_size() const override;
 
 private:
     TextureButton* make_tile(const std::string& name, const std::string& picture, const std::string& title,

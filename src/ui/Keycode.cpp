@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/audio/AudioPlayer.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/GridContainer.h"
@@ -80,6 +81,10 @@ Keycode::Keycode() : Control("Keycode"), active_color(hex(GREEN)) {
     add_panel_intro(*ANIM, *this, {}, {}, 0.45);
     hide_when_closed(*ANIM, *this);
 
+    SFX = add<AudioPlayer>("Sfx");
+    SFX->set_stream(KEY_SOUND);
+    SFX->set_bus("effects");
+
     VERIFIER = add<Timer>("Verifier", VERIFY_SECONDS, true);
     VERIFIER->timeout.connect(this, [this] { _on_Verifier_timeout(); });
     COOLDOWN = add<Timer>("Cooldown", COOLDOWN_SECONDS, true);
@@ -123,6 +128,7 @@ void Keycode::show_keypad(bool show) {
 bool Keycode::verdict_pending() const { return !VERIFIER->is_stopped() || !COOLDOWN->is_stopped(); }
 
 void Keycode::_on_key_pressed(const std::string& key) {
+    SFX->play();
     const int n = std::stoi(key.substr(3));
     if (n >= 1 && n <= 9)
         digit(static_cast<char>('0' + n));

@@ -11,7 +11,7 @@
 // A cancel or a clear while a verdict is pending stops both timers, so the
 // verdict never shows later and the keypad reports once, with none.
 // Nodes: Panel2/Numpad/Key1 … Key12, Panel2/Keycode, Anim ("intro"),
-// Verifier, Cooldown.
+// Verifier, Cooldown, Sfx (the tick of a key).
 #include <string>
 
 #include "platform/controls/Control.h"
@@ -20,6 +20,7 @@
 namespace qm {
 
 class AnimationPlayer;
+class AudioPlayer;
 class Label;
 class Timer;
 
@@ -33,6 +34,7 @@ public:
     static constexpr double VERIFY_SECONDS = 1.0;
     static constexpr double COOLDOWN_SECONDS = 1.5;
     static constexpr Vec2 SIZE{460, 700};
+    static constexpr const char* KEY_SOUND = "assets/audio/keysfx.wav";
 
     Keycode();
     ~Keycode() override;
@@ -74,6 +76,7 @@ private:
     Control* NUMPAD = nullptr;
     Label* DISPLAY = nullptr;
     AnimationPlayer* ANIM = nullptr;
+    AudioPlayer* SFX = nullptr;
     Timer* VERIFIER = nullptr;
     Timer* COOLDOWN = nullptr;
     bool connected_ = false;

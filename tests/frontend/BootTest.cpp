@@ -155,7 +155,7 @@ TEST_F(DisclaimerScreen, ContinueDuringTheRevealOnlyPlaysItsSound) {
     EXPECT_GT(shown, 0);
     EXPECT_LT(shown, d->notification()->get_total_character_count());
 
-    EXPECT_EQ(run_script("click Panel/Continue\n", 1), "");
+    EXPECT_EQ(run_script("click Continue\n", 1), "");
     EXPECT_TRUE(d->get<AudioPlayer>("Sfx")->is_playing());
     EXPECT_EQ(changes_, 0);
     EXPECT_TRUE(d->anim()->is_playing());
@@ -169,6 +169,15 @@ TEST_F(DisclaimerScreen, ContinueDuringTheRevealOnlyPlaysItsSound) {
     EXPECT_EQ(run_script("click **/Continue\n", 1), "");
     EXPECT_EQ(changes_, 1);
     EXPECT_EQ(next_scene(), "\"game/Menu\"");
+}
+
+TEST_F(DisclaimerScreen, TheWholeNoticeFitsAboveContinue) {
+    Disclaimer* d = open(std::make_unique<Disclaimer>(), Disclaimer::SCENE_ID);
+    RichTextLabel* text = d->notification();
+    text->set_visible_characters(-1);
+    Rect2 box = text->global_rect();
+    EXPECT_LE(text->get_content_height(), box.size.y);
+    EXPECT_LT(box.position.y + text->get_content_height(), d->continue_button()->global_rect().position.y);
 }
 
 TEST_F(DisclaimerScreen, StartsHiddenAndLeadsAPrototypeToTheOffice) {

@@ -96,13 +96,21 @@ TEST_F(MainMenu, PromotionTilesOpenTheirPagesAndCloseOneByOne) {
     EXPECT_EQ(ads.brisk_link, Links::build_addresses().brisk + LINUX_QUERY);
     EXPECT_EQ(ads.hollin_link, Links::build_addresses().hollin + LINUX_QUERY);
     EXPECT_EQ(ads.anim()->current_animation(), "intro-top");
-    EXPECT_EQ(run_script("click Ads/Brisk\nclick Ads/Brisk/BriskClose\nwait 0.1\nexpect-hidden Ads/Brisk\n"
+    ads.update_layout();
+    double hollin_x = ads.hollin()->position().x;
+    EXPECT_GT(hollin_x, ads.brisk()->position().x);
+    EXPECT_EQ(run_script("click Ads/Brisk\nclick Ads/BriskClose\nwait 0.1\nexpect-hidden Ads/Brisk\n"
+                         "expect-hidden Ads/BriskClose\nexpect-visible Ads/HollinClose\n"
                          "click Ads/Hollin\nclick **/LinkItch\n",
                          2),
-              "test.qms:6: no visible node on the screen has a path ending in LinkItch\n");  // still out of sight
+              "test.qms:8: no visible node on the screen has a path ending in LinkItch\n");  // still out of sight
     ASSERT_EQ(opened_.size(), 2u);
     EXPECT_EQ(opened_[0], ads.brisk_link);
     EXPECT_EQ(opened_[1], ads.hollin_link);
+    // The other tile moves up into the free place, its close button with it.
+    ads.update_layout();
+    EXPECT_LT(ads.hollin()->position().x, hollin_x);
+    EXPECT_EQ(run_script("click Ads/HollinClose\nwait 0.1\nexpect-hidden Ads/Hollin\n", 1), "");
 }
 
 TEST_F(MainMenu, TheDefaultOpenerRefusesAnythingButAPlainWebAddress) {

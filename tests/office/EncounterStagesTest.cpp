@@ -282,14 +282,14 @@ TEST_F(EncounterTest, AQuestionCutsceneHandsOverAndItsEndRoutesLikeTheQuestion) 
     EXPECT_TRUE(game->CHOICES->choice_mode);
     EXPECT_EQ(game->HUD_->cutscene_anim()->current_animation(), "outro");
     ASSERT_TRUE(run_until([game] { return !game->cutscene_scene.is_string(); }, 3));
-    EXPECT_FALSE(game->get<Control>("Background")->visible());
+    EXPECT_FALSE(game->get<CanvasItem>("Background")->visible());
     EXPECT_FALSE(game->get<Control>("Menu")->visible());
     // An outcome that names a scene is held back while the cutscene plays.
     route(game, "customer3_amount3_1");
     EXPECT_TRUE(game->current_scene.is_null());
     game->_on_SceneManager_story_update(false, "customer3_info_basic_info_end");
     EXPECT_FALSE(game->cutscene_active);
-    EXPECT_TRUE(game->get<Control>("Background")->visible());
+    EXPECT_TRUE(game->get<CanvasItem>("Background")->visible());
     EXPECT_TRUE(game->CHOICES->visible());
     EXPECT_TRUE(game->CHOICES->choice_mode);
     EXPECT_TRUE(button(game, "Basic Info")->is_disabled());
@@ -318,20 +318,26 @@ TEST_F(EncounterTest, TheEndOfAnEncounterPaysOutAndStoresTheBudgetBeforeLeaving)
     Game* game = office_with_client("monster1");
     ASSERT_TRUE(game);
     globals().story_keys = Value::array({"monster1_end_a_1"});
-    globals().budget = 48000;
+    ASSERT_EQ(globals().budget, 50000);
+    std::int64_t loans = globals().loans;
     game->ENC->update_info("monster1", "received", 10000);
     while (game->ENC->idx < 11) game->ENC->get_next_encounter();
     game->proceed_encounter();
     EXPECT_EQ(globals().temp_scene, Value("monster1_end_a_1"));
-    bool stored_before_leaving = false;
+    // The slot holds the lower budget at once, so closing the game during
+    // the fade keeps the loan and the money consistent.
+    EXPECT_EQ(stored("save1.dat").get("progress").get("goals").get(1).get("budget"), Value(40000));
+    EXPECT_FALSE(game->get<Control>("Menu")->visible());
+    bool landed_before_leaving = false;
     ASSERT_TRUE(run_until(
         [&] {
-            if (goals().get(1).get("budget") == Value(38000) && tree().current_scene_id() == Game::SCENE_ID)
-                stored_before_leaving = true;
+            if (globals().budget == 40000 && globals().loans == loans + 10000 &&
+                goals().get(1).get("budget") == Value(40000) && tree().current_scene_id() == Game::SCENE_ID)
+                landed_before_leaving = true;
             return tree().current_scene_id() == "game/SceneManager";
         },
         3));
-    EXPECT_TRUE(stored_before_leaving);
+    EXPECT_TRUE(landed_before_leaving);
 }
 
 TEST_F(EncounterTest, PlaceholdersAndFacesFollowTheLineBeingTyped) {

@@ -174,6 +174,12 @@ TEST(ChoiceList, ButtonsStandInTheOrderMadeAndReportThemselves) {
     EXPECT_EQ(buttons[0]->text(), "Job");
     EXPECT_EQ(buttons[1]->text(), "Family");
     EXPECT_EQ(buttons[0]->parent(), list->vbox());
+    // They fade in one after the other and end fully shown.
+    world.step(0.15);
+    EXPECT_GT(buttons[0]->modulate().a, buttons[1]->modulate().a);
+    world.step(0.5);
+    EXPECT_EQ(buttons[0]->modulate(), Color::white());
+    EXPECT_EQ(buttons[1]->modulate(), Color::white());
     buttons[1]->pressed.emit();
     buttons[0]->pressed.emit();
     EXPECT_EQ(picked, (std::vector<std::string>{"customer1_questions_family", "customer1_questions_job"}));

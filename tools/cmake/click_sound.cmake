@@ -27,3 +27,23 @@ add_dependencies(quillmoor qm_click_sound)
 if(TARGET test_globals)
   add_dependencies(test_globals qm_click_sound)
 endif()
+
+# The scene pictures' sounds (rain, thunder, a knock, ...), made the same way.
+add_executable(gen_scene_sfx ${CMAKE_SOURCE_DIR}/tools/sounds/gen_scene_sfx.cpp)
+set_target_properties(gen_scene_sfx PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+set(QM_SCENE_SFX)
+foreach(name rain thunder door crowd siren surf engine heartbeat)
+  list(APPEND QM_SCENE_SFX ${QM_DATA_DIR}/assets/audio/sfx/${name}.wav)
+endforeach()
+add_custom_command(
+  OUTPUT ${QM_SCENE_SFX}
+  COMMAND gen_scene_sfx ${QM_DATA_DIR}/assets/audio/sfx
+  DEPENDS gen_scene_sfx
+  COMMENT "Synthesising the scene sounds"
+  VERBATIM)
+add_custom_target(qm_scene_sfx ALL DEPENDS ${QM_SCENE_SFX})
+add_dependencies(qm_scene_sfx qm_data)
+add_dependencies(quillmoor qm_scene_sfx)
+if(TARGET test_art)
+  add_dependencies(test_art qm_scene_sfx)
+endif()

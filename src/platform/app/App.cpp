@@ -175,6 +175,9 @@ void App::handle_event(const SDL_Event& e) {
             ev = InputEvent::key_event(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.keysym.mod);
             ev.echo = e.key.repeat != 0;
             break;
+        case SDL_TEXTINPUT:
+            ev = InputEvent::text_input(e.text.text);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // With a logical size set, SDL already reports canvas coordinates.

@@ -21,6 +21,7 @@
 #include "platform/draw/Renderer.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/RichTextLabel.h"
+#include "platform/controls/LineEdit.h"
 #include "platform/controls/TextEdit.h"
 
 namespace qm {
@@ -459,6 +460,7 @@ bool ScriptRunner::text_of(Node* node, std::string* text) {
     if (auto* b = dynamic_cast<Button*>(node)) return *text = b->text(), true;
     if (auto* c = dynamic_cast<CheckBox*>(node)) return *text = c->text(), true;
     if (auto* t = dynamic_cast<TextEdit*>(node)) return *text = t->text(), true;
+    if (auto* f = dynamic_cast<LineEdit*>(node)) return *text = f->text(), true;
     return false;
 }
 

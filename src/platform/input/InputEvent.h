@@ -1,15 +1,18 @@
 #pragma once
-// One input event as the game sees it: keys, pointer buttons, pointer motion
-// and the wheel, with pointer positions already in canvas coordinates
-// (1920×1080, letterbox removed).
+// One input event as the game sees it: keys, pointer buttons, pointer motion,
+// the wheel and typed text, with pointer positions already in canvas
+// coordinates (1920×1080, letterbox removed). Typed text (what the keyboard
+// layout makes of the keys, in UTF-8) goes to the control with the focus.
 #include <SDL.h>
+
+#include <string>
 
 #include "platform/base/Math.h"
 
 namespace qm {
 
 struct InputEvent {
-    enum class Kind { Key, MouseButton, MouseMotion, Wheel };
+    enum class Kind { Key, MouseButton, MouseMotion, Wheel, Text };
     Kind kind = Kind::Key;
     bool pressed = false;
     bool echo = false;          // a key held down and repeating
@@ -18,6 +21,7 @@ struct InputEvent {
     int button = 0;             // SDL_BUTTON_LEFT, ...
     Vec2 position;              // canvas coordinates of the pointer
     double wheel_y = 0;         // positive when turned up (away from the user)
+    std::string text;           // Text: what was typed, UTF-8
     bool handled = false;
 
     bool is_left_click() const { return kind == Kind::MouseButton && button == SDL_BUTTON_LEFT; }
@@ -42,6 +46,13 @@ struct InputEvent {
         InputEvent e;
         e.kind = Kind::MouseMotion;
         e.position = at;
+        return e;
+    }
+    static InputEvent text_input(std::string typed) {
+        InputEvent e;
+        e.kind = Kind::Text;
+        e.pressed = true;
+        e.text = std::move(typed);
         return e;
     }
     static InputEvent wheel(double dy, Vec2 at) {
