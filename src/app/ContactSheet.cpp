@@ -176,7 +176,13 @@ int contact_sheet_command(const std::filesystem::path& out_dir, std::ostream& ou
                           "assets/game/main/background/shadows/dark_woman.png", "assets/game/main/background/shadows/woman.svg",
                           "assets/interface/completetion_person.svg",
                           "assets/interface/completetion_person_checked.png", "assets/sample_notify.png"})
-        pieces.push_back({p, [p] { return picture_item(p, {0, 0}); }});
+        pieces.push_back({std::filesystem::path(p).filename().string(), [p] {
+                              auto item = picture_item(p, {0, 0});
+                              // Small pieces, shown three times their size.
+                              static_cast<CanvasItem*>(item.get())->set_scale({3, 3});
+                              static_cast<CanvasItem*>(item.get())->set_position({-1920, -1080});
+                              return item;
+                          }});
 
     struct Group {
         const char* file;

@@ -12,6 +12,7 @@
 #include "app/SceneScreens.h"
 #include "app/ServiceScriptCommands.h"
 #include "app/AmbienceScreens.h"
+#include "app/ArtScriptCommands.h"
 #include "app/Services.h"
 #include "app/WidgetScreens.h"
 #include "characters/CharacterScenes.h"
@@ -88,6 +89,7 @@ void register_game() {
     register_widget_screens();
     register_character_scenes();
     register_ambience_scenes();
+    register_art_script_commands();
     register_service_script_commands();
     register_scene_screens();
     register_globals_script_commands();

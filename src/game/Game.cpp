@@ -22,6 +22,7 @@
 #include "game/SceneManager.h"
 #include "game/Table.h"
 #include "characters/Monster.h"
+#include "game/Shadows.h"
 #include "ui/ChoiceButton.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/Button.h"
@@ -167,6 +168,12 @@ void Game::build_backdrop() {
     background->set_centered(false);
     background->set_picture_size({W, H});
     BACKGROUND = background;
+    // Passers-by on the sidewalk behind the window glass, under its frame;
+    // they start and end out of sight on either side.
+    auto shadows = Shadows::make({-40, 488}, {720, 488}, 2.5);
+    shadows->set_window({{70, 110}, {540, 540}});
+    shadows->get<CanvasItem>("Parent")->set_scale({0.7, 0.7});
+    SHADOWS = static_cast<Shadows*>(add_child(std::move(shadows)));
 }
 
 void Game::build() {

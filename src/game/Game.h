@@ -41,6 +41,8 @@ class Table;
 class Timer;
 class Tween;
 
+class Shadows;
+
 class Game : public Control, public OfficeState {
 public:
     static constexpr const char* SCENE_ID = "game/Game";
@@ -148,6 +150,7 @@ private:
 
     CanvasItem* BACKGROUND = nullptr;
     Control* CREATURE = nullptr;
+    Shadows* SHADOWS = nullptr;
     Control* BLOCKER = nullptr;
     Control* RESPONSE = nullptr;
     Button* MENU = nullptr;

@@ -39,6 +39,16 @@ public:
     // Where the four draws of a tick come from: the game's one generator
     // unless a test sets its own.
     void set_draw(std::function<std::uint32_t()> draw) { draw_ = std::move(draw); }
+    // Walkers show only inside this rectangle of the canvas (a window);
+    // without one they show wherever they walk.
+    void set_window(Rect2 canvas_rect) {
+        window_ = canvas_rect;
+        has_window_ = true;
+        update();
+    }
+    bool clips_children() const override { return has_window_; }
+    Rect2 clip_rect() const override { return window_; }
+
     // The walker last made (tests and screens that dress walkers).
     ShadowWalker* last_walker() const { return last_; }
 
@@ -53,6 +63,8 @@ protected:
 private:
     std::function<std::uint32_t()> draw_;
     ShadowWalker* last_ = nullptr;
+    Rect2 window_;
+    bool has_window_ = false;
 };
 
 }  // namespace qm

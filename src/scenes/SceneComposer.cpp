@@ -21,6 +21,8 @@ namespace {
 
 constexpr double CANVAS_W = 1920;
 constexpr double CANVAS_H = 1080;
+// Full-canvas parts are rasterised at this fraction of their size.
+constexpr double BACKDROP_RASTER = 2.0 / 3.0;
 // Rain falls one tile height in this long.
 constexpr double RAIN_PERIOD = 0.45;
 
@@ -416,9 +418,10 @@ std::string flatten_composition(const SceneComposition& picture, const std::file
             place(layer.part, layer.at.x - size.x * layer.scale / 2, layer.at.y - size.y * layer.scale, layer.scale,
                   layer.flip, layer.alpha * layer.tint.a);
         } else if (layer.kind == SceneLayer::Kind::Rain) {
-            Vec2 size = part_sizes("overlays/rain").drawn;
-            double s = size.x > 0 ? CANVAS_W / size.x : 1;
-            place("overlays/rain", 0, 0, s, false, layer.alpha);
+            Vec2 tile = part_sizes("overlays/rain").drawn;
+            if (tile.x <= 0 || tile.y <= 0) continue;
+            for (double y = 0; y < CANVAS_H; y += tile.y)
+                for (double x = 0; x < CANVAS_W; x += tile.x) place("overlays/rain", x, y, 1, false, layer.alpha);
         }
     }
     out << "</svg>\n";
@@ -436,6 +439,7 @@ void build_composition(const SceneComposition& picture, Node& root) {
     };
     std::vector<Moving> moving;
     CanvasItem* rain = nullptr;
+    double rain_height = CANVAS_H;
 
     for (const auto& layer : picture.layers) {
         switch (layer.kind) {
@@ -451,6 +455,12 @@ void build_composition(const SceneComposition& picture, Node& root) {
             if (sizes.raster.x > 0 && sizes.raster.x < size.x) {
                 sprite->set_picture_size(sizes.raster);
                 up = size.x / sizes.raster.x;
+            } else if (size.x >= CANVAS_W && size.y >= CANVAS_H) {
+                // A whole backdrop has no outlines to keep sharp: rasterised
+                // at two thirds it looks the same behind the figures, and
+                // costs less than half the time and memory.
+                sprite->set_picture_size({size.x * BACKDROP_RASTER, size.y * BACKDROP_RASTER});
+                up = 1 / BACKDROP_RASTER;
             }
             sprite->set_scale({layer.scale * up, layer.scale * up});
             sprite->set_flip_h(layer.flip);
@@ -463,16 +473,21 @@ void build_composition(const SceneComposition& picture, Node& root) {
             break;
         }
         case SceneLayer::Kind::Rain: {
-            // Two tiles one above the other fall one tile height and start
-            // over, so the streaks never run out.
+            // Tiles at their own size, one row more than the canvas needs,
+            // fall one tile height and start over, so the streaks never run
+            // out. Drawn unscaled, they cost a plain blend and no stretch.
             rain = layers->add<CanvasItem>("Rain");
-            Vec2 size = part_size("overlays/rain");
-            double s = size.x > 0 ? CANVAS_W / size.x : 1;
-            for (int i = 0; i < 2; ++i) {
-                auto* tile = rain->add<Sprite>("Tile", part_picture("overlays/rain"));
-                tile->set_scale({s, s});
-                tile->set_position({CANVAS_W / 2, CANVAS_H / 2 - i * CANVAS_H});
-            }
+            Vec2 tile = part_size("overlays/rain");
+            if (tile.x <= 0 || tile.y <= 0) tile = {CANVAS_W, CANVAS_H};
+            rain_height = tile.y;
+            int cols = static_cast<int>(std::ceil(CANVAS_W / tile.x));
+            int rows = static_cast<int>(std::ceil(CANVAS_H / tile.y)) + 1;
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < cols; ++c) {
+                    auto* t = rain->add<Sprite>("Tile", part_picture("overlays/rain"));
+                    t->set_centered(false);
+                    t->set_position({c * tile.x, (r - 1) * tile.y});
+                }
             rain->set_modulate({1, 1, 1, layer.alpha});
             break;
         }
@@ -535,9 +550,9 @@ void build_composition(const SceneComposition& picture, Node& root) {
         std::vector<std::pair<double, double>> keys;
         for (double t = 0; t < length; t += RAIN_PERIOD) {
             keys.push_back({t, 0});
-            keys.push_back({std::min(length, t + RAIN_PERIOD) - 1e-4, CANVAS_H * std::min(1.0, (length - t) / RAIN_PERIOD)});
+            keys.push_back({std::min(length, t + RAIN_PERIOD) - 1e-4, rain_height * std::min(1.0, (length - t) / RAIN_PERIOD)});
         }
-        intro.track([rain](double y) { rain->set_position({0, y}); }, keys);
+        intro.track([rain](double y) { rain->set_position({0, std::round(y)}); }, keys);
     }
 
     if (sfx) intro.call(0.05, [sfx] { sfx->play(); });

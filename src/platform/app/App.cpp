@@ -205,6 +205,9 @@ void App::handle_event(const SDL_Event& e) {
 void App::draw_and_present() {
     auto start = Clock::now();
     renderer_->draw_tree(tree_);
+    // A picture replaced inside a screen (the next scene of a chain) leaves
+    // the cache here, after the new frame has taken what it shares with it.
+    if (tree_.take_nodes_freed()) renderer_->pictures().release_unused();
     SDL_RenderPresent(sdl_renderer_);
     ++frames_drawn_;
     last_frame_ms_ = std::chrono::duration<double, std::milli>(Clock::now() - start).count();

@@ -78,6 +78,15 @@ public:
         transparent_background_ = on;
     }
 
+    // Whether nodes were freed since the last call: their pictures may be
+    // unused now (the drawing side lets them go once the next frame holds
+    // what it needs).
+    bool take_nodes_freed() {
+        bool f = nodes_freed_;
+        nodes_freed_ = false;
+        return f;
+    }
+
     // The tree redraws only when something may have changed; setters call
     // this when what they draw changes, and only then.
     void request_redraw() { redraw_ = true; }
@@ -123,6 +132,7 @@ private:
     int exit_code_ = 0;
     bool redraw_ = true;
     bool transparent_background_ = false;
+    bool nodes_freed_ = false;
     bool frame_wanted_ = false;
     double next_wake_ = -1;
 };
