@@ -55,7 +55,7 @@ public:
         sdl_ = canvas_ ? SDL_CreateSoftwareRenderer(canvas_) : nullptr;
         if (sdl_) renderer_ = std::make_unique<Renderer>(sdl_);
         TTF_Init();
-        font_ = TTF_OpenFont((Resources::dir() / "fonts/regular.ttf").string().c_str(), 18);
+        font_ = TTF_OpenFont(Resources::path("fonts/regular.ttf").string().c_str(), 18);
     }
     ~Sheet() {
         if (font_) TTF_CloseFont(font_);
