@@ -55,7 +55,7 @@ public:
         sdl_ = canvas_ ? SDL_CreateSoftwareRenderer(canvas_) : nullptr;
         if (sdl_) renderer_ = std::make_unique<Renderer>(sdl_);
         TTF_Init();
-        font_ = TTF_OpenFont((Resources::dir() / "fonts/regular.ttf").string().c_str(), 18);
+        font_ = TTF_OpenFont(Resources::path("fonts/regular.ttf").string().c_str(), 18);
     }
     ~Sheet() {
         if (font_) TTF_CloseFont(font_);
@@ -129,7 +129,6 @@ std::unique_ptr<Node> picture_item(const std::string& path, Vec2 size) {
 }  // namespace
 
 int contact_sheet_command(const std::filesystem::path& out_dir, std::ostream& out, std::ostream& err) {
-    PictureCache::set_resource_dir(Resources::dir());
     Sheet sheet;
     if (!sheet.ok()) {
         err << "quillmoor: the contact sheet needs a software renderer and data/fonts/regular.ttf: " << SDL_GetError()

@@ -38,7 +38,7 @@ struct Pixels {
 
 inline Pixels rasterise(const std::string& resource_path, int w = 0, int h = 0) {
     Pixels out;
-    std::string file = (data_dir() / resource_path).string();
+    std::string file = Resources::path(resource_path).string();
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (!rw) return out;
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
