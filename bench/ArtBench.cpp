@@ -118,6 +118,12 @@ int main() {
     app.renderer().pictures().release_unused();
 
     std::printf("memory before any picture: %.1f MB\n", OS::current_rss_bytes() / 1048576.0);
+    {
+        auto start = Clock::now();
+        reload_scene_compositions();
+        scene_compositions();
+        std::printf("reading and checking the composition list: %.1f ms\n", ms_since(start));
+    }
     std::printf("pictures: first frame after a screen change, pictures rasterised cold (goal: under 150 ms)\n");
     double worst = 0;
     for (const char* key : {"week1_intro1", "week1_end6", "post_end_week1_m3_part3_amount0_1",

@@ -16,6 +16,7 @@
 #include "app/Services.h"
 #include "app/WidgetScreens.h"
 #include "characters/CharacterScenes.h"
+#include "scenes/ScenePictures.h"
 #include "debug/Debug.h"
 #include "debug/PlatformDemo.h"
 #include "app/EngineScreens.h"
@@ -120,6 +121,9 @@ bool start_game(App& app, const std::string& start_scene, std::string* error) {
     });
 
     create_services(tree);
+    // The scene pictures' list is read now: its mistakes are reported at the
+    // start, and the first scene picture does not wait for it.
+    scene_compositions();
     tree.root()->add<Debug>();
     tree.root()->add<WindowActions>();
 

@@ -226,7 +226,7 @@ TEST(ScenePictures, AClientIntroPictureLeavesTheTreeWhenItIsDone) {
 TEST(ScenePictures, AFlattenedPictureHoldsEveryPartWithItsOwnIds) {
     auto book = parse_compositions("picture a\n  backdrops/street\n  figures/man at 300 1000 flip\n  rain\n", "list.txt");
     std::vector<std::string> missing;
-    std::string svg = flatten_composition(book.pictures["a"], testing::data_dir(), 384, 216, &missing);
+    std::string svg = flatten_composition(book.pictures["a"], {}, 384, 216, &missing);
     EXPECT_TRUE(missing.empty());
     EXPECT_NE(svg.find("width=\"384\" height=\"216\" viewBox=\"0 0 1920 1080\""), std::string::npos);
     EXPECT_NE(svg.find("id=\"p0_sky\""), std::string::npos);
@@ -235,7 +235,7 @@ TEST(ScenePictures, AFlattenedPictureHoldsEveryPartWithItsOwnIds) {
     EXPECT_NE(svg.find("scale(-1 1)"), std::string::npos) << "the flipped figure is mirrored";
     EXPECT_EQ(svg.find("<svg", 10), std::string::npos) << "no nested documents";
     auto bad = parse_compositions("picture a\n  figures/nobody\n", "list.txt");
-    flatten_composition(bad.pictures["a"], testing::data_dir(), 384, 216, &missing);
+    flatten_composition(bad.pictures["a"], {}, 384, 216, &missing);
     EXPECT_EQ(missing, (std::vector<std::string>{"figures/nobody"}));
 }
 
