@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/ProgressScreens.h"
+#include "app/ReadingScriptCommands.h"
 #include "app/ServiceScriptCommands.h"
 #include "app/Services.h"
 #include "debug/Debug.h"
@@ -76,6 +77,7 @@ void register_game() {
     register_engine_screens();
     register_progress_screens();
     register_service_script_commands();
+    register_reading_script_commands();
     install_progress_children();
 }
 
