@@ -26,6 +26,9 @@ public:
     NAME_changer* name_label() const { return NAME; }
     // Every character of the line is shown.
     bool fully_shown() const;
+    // Takes the player's text size and box contrast from the settings.
+    void apply_reading_settings();
+    bool solid() const { return solid_; }
 
     void _draw(Renderer& renderer) override;
 
@@ -36,6 +39,7 @@ private:
     NAME_changer* NAME = nullptr;
     Growth growth_;
     double bottom_;
+    bool solid_ = false;
 };
 
 }  // namespace qm
