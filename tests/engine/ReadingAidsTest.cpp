@@ -103,15 +103,16 @@ TEST(ReadingAids, HistoryPanelHoldsTheStoryStillUntilClosed) {
 TEST(ReadingAids, AutoAdvanceWaitsForTheLineThenMovesOnAndStopsAtTheChoice) {
     ReadingWorld w;
     w.aids->set_auto(true);
-    // Typing takes no time worth counting, so the wait is the line's own.
-    w.parser->char_speed = 0.001;
-    w.tree.step(0.05);
-    // "Good evening, hija." is 19 characters: 1 s + 0.57 s.
-    double delay = ReadingAids::auto_delay(19);
-    w.tree.step(delay - 0.3);
-    EXPECT_EQ(w.content->idx, 0);
-    w.tree.step(0.6);
+    const double frame = 1.0 / 60;
+    while (w.parser->playing) w.tree.step(frame);
+    // "Good evening, hija." is 19 characters: 1 s + 0.57 s after it is typed.
+    double waited = 0;
+    while (w.content->idx == 0 && waited < 10) {
+        w.tree.step(frame);
+        waited += frame;
+    }
     EXPECT_EQ(w.content->idx, 1);
+    EXPECT_NEAR(waited, ReadingAids::auto_delay(19), 2 * frame);
     for (int i = 0; i < 40; ++i) w.tree.step(1.0);
     EXPECT_TRUE(w.hud->choices_visible());
     EXPECT_TRUE(w.ended.empty());
