@@ -13,6 +13,7 @@
 #include "engine/StoryReader.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/RichTextLabel.h"
 #include "platform/draw/TextLayout.h"
 #include "platform/input/InputMap.h"
 #include "platform/scene/SceneTree.h"
@@ -156,7 +157,9 @@ void ReadingAids::_process(double delta) {
     }
     if (!reading()) return;
     line_age_ += delta;
-    double wait = auto_delay(parser->get_length(line_text_));
+    // As long as the line the player sees, markup not counted.
+    RichTextLabel* label = parser->cnode();
+    double wait = auto_delay(label ? label->get_total_character_count() : parser->get_length(line_text_));
     if (line_age_ >= wait) {
         line_age_ = 0;
         MANAGER->advance();
