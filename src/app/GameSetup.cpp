@@ -5,10 +5,15 @@
 #include <memory>
 #include <sstream>
 
+#include "app/OfficeScreens.h"
+#include "app/GlobalsScriptCommands.h"
 #include "app/ProgressScreens.h"
 #include "app/ReadingScriptCommands.h"
+#include "app/SceneScreens.h"
 #include "app/ServiceScriptCommands.h"
 #include "app/Services.h"
+#include "app/WidgetScreens.h"
+#include "characters/CharacterScenes.h"
 #include "debug/Debug.h"
 #include "debug/PlatformDemo.h"
 #include "app/EngineScreens.h"
@@ -76,8 +81,13 @@ void register_game() {
     register_platform_demo_screens();
     register_engine_screens();
     register_progress_screens();
+    register_office_screens();
+    register_widget_screens();
+    register_character_scenes();
     register_service_script_commands();
     register_reading_script_commands();
+    register_scene_screens();
+    register_globals_script_commands();
     install_progress_children();
 }
 

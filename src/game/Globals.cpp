@@ -1,6 +1,7 @@
 #include "game/Globals.h"
 
 #include <array>
+#include <cstdio>
 #include <vector>
 
 #include "debug/Debug.h"
@@ -142,7 +143,12 @@ void Globals::_on_Anim_animation_finished(const std::string& name) {
 
 void Globals::_on_Anim_animation_started(const std::string& name) {
     if (name != "intro" || !next_scene.is_string() || !tree()) return;
-    if (!tree()->change_scene(next_scene.as_string())) dprint(tree()->last_error());
+    if (tree()->change_scene(next_scene.as_string())) return;
+    // A screen that is not built yet must not fail silently outside
+    // developer mode: the overlay may be off, the terminal is not.
+    std::fprintf(stderr, "quillmoor: the screen change to %s failed: %s\n", next_scene.as_string().c_str(),
+                 tree()->last_error().c_str());
+    dprint(tree()->last_error());
 }
 
 // --- progress counters and special endings ---

@@ -4,6 +4,8 @@
 set(QM_PNG_PICTURES
   assets/cursor
   assets/sample_notify
+  assets/interface/completetion_person
+  assets/interface/completetion_person_checked
 )
 
 find_program(QM_RSVG_CONVERT rsvg-convert)
@@ -32,7 +34,7 @@ add_custom_target(qm_pictures ALL DEPENDS ${QM_PNG_OUTPUTS})
 add_dependencies(qm_pictures qm_data)
 add_dependencies(quillmoor qm_pictures)
 # Tests that load these pictures by their .png names need them built first.
-foreach(test test_globals test_progress)
+foreach(test test_globals test_progress test_scenes)
   if(TARGET ${test})
     add_dependencies(${test} qm_pictures)
   endif()

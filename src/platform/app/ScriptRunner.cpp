@@ -74,13 +74,7 @@ void register_builtins(std::map<std::string, ScriptRunner::Command>& c) {
     };
     c["press"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
         if (auto e = need_args(a, 1, "press ACTION"); !e.empty()) return e;
-        auto events = InputMap::instance().events_for(a[0]);
-        if (events.empty()) return "no input action called \"" + a[0] + "\"";
-        for (InputEvent ev : events) {
-            ev.handled = false;
-            r.app().tree().dispatch_input(ev);
-        }
-        return {};
+        return r.press_action(a[0]);
     };
     c["click"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
         if (auto e = need_args(a, 1, "click NODEPATH"); !e.empty()) return e;
@@ -281,6 +275,28 @@ void ScriptRunner::wait_until(std::function<bool()> condition, double timeout, s
     until_ = std::move(condition);
     until_left_ = timeout;
     until_what_ = std::move(what);
+    until_describe_ = nullptr;
+}
+
+void ScriptRunner::wait_until(std::function<bool()> condition, double timeout, std::function<std::string()> what) {
+    until_ = std::move(condition);
+    until_left_ = timeout;
+    until_what_.clear();
+    until_describe_ = std::move(what);
+}
+
+std::string ScriptRunner::click_control(Control* control, const std::string& path) {
+    return click_at(*this, control, path);
+}
+
+std::string ScriptRunner::press_action(const std::string& action) {
+    auto events = InputMap::instance().events_for(action);
+    if (events.empty()) return "no input action called \"" + action + "\"";
+    for (InputEvent ev : events) {
+        ev.handled = false;
+        app_.tree().dispatch_input(ev);
+    }
+    return {};
 }
 
 bool ScriptRunner::text_of(Node* node, std::string* text) {
@@ -320,7 +336,9 @@ void ScriptRunner::tick(double delta) {
             until_left_ -= delta;
             if (until_left_ <= 0) {
                 until_ = nullptr;
-                fail("gave up waiting: " + until_what_);
+                std::string what = until_describe_ ? until_describe_() : until_what_;
+                until_describe_ = nullptr;
+                fail("gave up waiting: " + what);
             }
             return;
         }

@@ -12,6 +12,7 @@
 namespace qm {
 
 class App;
+class Control;
 class Node;
 
 class ScriptRunner {
@@ -42,6 +43,15 @@ public:
     // Waits until `condition` holds, checking every frame, for at most
     // `timeout` seconds; a miss fails with `what`.
     void wait_until(std::function<bool()> condition, double timeout, std::string what);
+    // The same, with a description made when the wait fails, so it can say
+    // what was there at that moment.
+    void wait_until(std::function<bool()> condition, double timeout, std::function<std::string()> what);
+    // A left click at the control's centre through the pointer routing, as
+    // the click command does; an error when the control is hidden.
+    std::string click_control(Control* control, const std::string& path);
+    // Presses and releases the bindings of an input action, as the press
+    // command does; an error for an unknown action.
+    std::string press_action(const std::string& action);
     const std::string& location() const { return location_; }
     // The text a node shows, for expect-text (labels, buttons, text boxes).
     static bool text_of(Node* node, std::string* text);
@@ -66,6 +76,7 @@ private:
     std::function<bool()> until_;
     double until_left_ = 0;
     std::string until_what_;
+    std::function<std::string()> until_describe_;
     std::string location_;
     bool finished_ = false;
     bool failed_ = false;
