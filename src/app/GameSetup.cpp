@@ -17,6 +17,7 @@
 #include "debug/Debug.h"
 #include "debug/PlatformDemo.h"
 #include "app/EngineScreens.h"
+#include "app/FrontEndScreens.h"
 #include "engine/StoryTools.h"
 #include "game/Globals.h"
 #include "platform/app/App.h"
@@ -81,6 +82,7 @@ void register_game() {
     register_platform_demo_screens();
     register_engine_screens();
     register_progress_screens();
+    register_front_end_screens();
     register_office_screens();
     register_widget_screens();
     register_character_scenes();
@@ -91,24 +93,11 @@ void register_game() {
     install_progress_children();
 }
 
-const char* default_start_scene() { return "debug/StoryDemo"; }
-
-namespace {
-// Until the main menu and the office stand, the game opens on the story
-// player showing the first night's intro, full screen, from the shipped
-// week-1 table.
-void prepare_default_start() {
-    std::string table = (Resources::dir() / "story" / "Story1.txt").string();
-    setenv("QM_STORY_DEMO_TABLE", table.c_str(), 0);
-    setenv("QM_STORY_DEMO_SCENE", "week1_intro1", 0);
-    setenv("QM_STORY_DEMO_LAYOUT", "full", 0);
-}
-
-}  // namespace
+const char* default_start_scene() { return "intro/Intro"; }
 
 bool story_tables_ok(std::string* error) {
     std::ostringstream out, err;
-    if (check_story_command(Resources::dir() / "story", out, err) == 0) return true;
+    if (check_story_command(Resources::dir() / "story", out, err, /*lint=*/false) == 0) return true;
     *error = "the story tables have errors:\n" + err.str() + out.str();
     return false;
 }
@@ -133,7 +122,6 @@ bool start_game(App& app, const std::string& start_scene, std::string* error) {
     tree.root()->add<Debug>();
     tree.root()->add<WindowActions>();
 
-    if (start_scene.empty()) prepare_default_start();
     std::string first = start_scene.empty() ? default_start_scene() : start_scene;
     if (!tree.change_scene(first)) {
         *error = tree.last_error();

@@ -128,8 +128,8 @@ std::string new_game(ScriptRunner&, const std::vector<std::string>& args) {
     if (!is_slot_name(args[0])) return "\"" + args[0] + "\" is not a slot; the slots are save1 to save4";
     Save* save = Save::get();
     if (!save) return "there is no Save service; the game was started without its services";
-    save->save_name = args[0];
-    save->new_save(args[0]);
+    // The same start as the slot panel's new-game click.
+    save->start_slot(args[0]);
     return {};
 }
 

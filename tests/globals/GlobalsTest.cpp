@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesFixture.h"
+#include "scripts/Links.h"
 #include "engine/StoryTable.h"
 #include "game/Achievements.h"
 #include "game/Notification.h"
@@ -17,18 +18,20 @@ using GlobalState = testing::ServicesTest;
 
 TEST_F(GlobalState, ServicesSitUnderTheRootInOrder) {
     start();
-    ASSERT_EQ(tree().root()->child_count(), 3u);
+    ASSERT_EQ(tree().root()->child_count(), 4u);
     EXPECT_EQ(tree().root()->child(0), &save());
     EXPECT_EQ(tree().root()->child(1), &globals());
     EXPECT_EQ(tree().root()->child(2), Sound::get());
+    EXPECT_EQ(tree().root()->child(3), Links::get());
     EXPECT_EQ(tree().root()->get_node("/root/Globals/CL/Anim"), static_cast<Node*>(globals().ANIM));
     EXPECT_NE(dynamic_cast<CanvasLayer*>(tree().root()->get_node("/root/Globals/CL")), nullptr);
     create_services(tree());  // a second call makes no second set
-    EXPECT_EQ(tree().root()->child_count(), 3u);
+    EXPECT_EQ(tree().root()->child_count(), 4u);
     tree_.reset();
     EXPECT_EQ(Save::get(), nullptr);
     EXPECT_EQ(Globals::get(), nullptr);
     EXPECT_EQ(Sound::get(), nullptr);
+    EXPECT_EQ(Links::get(), nullptr);
 }
 
 TEST_F(GlobalState, StartsWithTheGamesValuesAndTheClientsFullNames) {

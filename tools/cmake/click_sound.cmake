@@ -11,7 +11,16 @@ add_custom_command(
   DEPENDS gen_click
   COMMENT "Synthesising the click sound"
   VERBATIM)
-add_custom_target(qm_click_sound ALL DEPENDS ${QM_CLICK_WAV})
+# The pointer-over sound of the menus, from the same generator.
+set(QM_HOVER_WAV ${QM_DATA_DIR}/assets/audio/hover.wav)
+add_custom_command(
+  OUTPUT ${QM_HOVER_WAV}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_DATA_DIR}/assets/audio
+  COMMAND gen_click --hover ${QM_HOVER_WAV}
+  DEPENDS gen_click
+  COMMENT "Synthesising the hover sound"
+  VERBATIM)
+add_custom_target(qm_click_sound ALL DEPENDS ${QM_CLICK_WAV} ${QM_HOVER_WAV})
 # After the copy of data/, so the copy can never stand in its way.
 add_dependencies(qm_click_sound qm_data)
 add_dependencies(quillmoor qm_click_sound)

@@ -36,8 +36,10 @@ public:
     // --- helpers for commands ---
     App& app() { return app_; }
     // A node by path: "/root/..." absolute, otherwise relative to the current
-    // screen, then to the root.
-    Node* find_node(const std::string& path) const;
+    // screen, then to the root. "**/A/B" is the one visible node below the
+    // current screen whose path ends in A/B; none or several give null, and
+    // `error` (when given) says which nodes matched.
+    Node* find_node(const std::string& path, std::string* error = nullptr) const;
     // Sleeps the script for `seconds` of real (unscaled) time.
     void wait(double seconds) { wait_left_ = seconds; }
     // Waits until `condition` holds, checking every frame, for at most
@@ -66,6 +68,7 @@ private:
         std::string text;
     };
     void fail(const std::string& message);
+    Node* find_below_screen(const std::string& tail, std::string* error) const;
     static std::map<std::string, Command>& commands();
 
     App& app_;
