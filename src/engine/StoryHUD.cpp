@@ -20,7 +20,7 @@ using story_look::MAIN_TEXT;
 using story_look::PLAYER_TEXT;
 
 constexpr Vec2 NAV_SIZE{170, 52};
-constexpr Vec2 AID_SIZE{104, 52};
+constexpr Vec2 AID_SIZE{120, 52};
 constexpr double NAV_TOP = 1016;
 constexpr double NAV_RIGHT = 1780;
 constexpr double CHOICE_MIN_WIDTH = 620;
