@@ -22,11 +22,15 @@ HistoryPanel::HistoryPanel() : Control("History") {
     // Full screen and opaque to the pointer: a click never reaches the story.
     set_mouse_filter(MouseFilter::Stop);
 
-    auto* shade = add<ColorRect>("Shade", Color(0.02, 0.03, 0.06, 0.82));
+    // A page of its own rather than a veil over the scene: an opaque fill is
+    // the software renderer's fast path, so the panel with 200 lines opens
+    // and scrolls within a frame (a full-screen blend alone costs more).
+    auto* shade = add<ColorRect>("Shade", Color(0.02, 0.03, 0.06, 1.0));
     shade->set_rect({0, 0, Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT});
     shade->set_mouse_filter(MouseFilter::Ignore);
 
-    auto* page = add<ColorRect>("Page", Color(0.055, 0.065, 0.11, 0.97));
+    // Opaque, so the software renderer fills it without blending.
+    auto* page = add<ColorRect>("Page", Color(0.055, 0.065, 0.11, 1.0));
     page->set_rect(PAGE);
     page->set_mouse_filter(MouseFilter::Ignore);
 
@@ -39,7 +43,13 @@ HistoryPanel::HistoryPanel() : Control("History") {
 
     LINES = add<TextEdit>("Lines");
     LINES->set_wrap_enabled(true);
-    LINES->set_font_size(30);
+    // The text stands straight on the page: a box of its own would only
+    // cost a blend of its whole area every frame.
+    TextBoxLook look = LINES->look();
+    look.panel = BoxStyle{};
+    look.font_size = 30;
+    look.padding = {0, 0};
+    LINES->set_look(look);
     LINES->set_rect({PAGE.position.x + 40, PAGE.position.y + TITLE_HEIGHT, PAGE.size.x - 80, PAGE.size.y - TITLE_HEIGHT - CLOSE_SIZE.y - 50});
 
     CLOSE = add<Button>("Close", "Close");
