@@ -9,6 +9,7 @@
 #include "app/GlobalsScriptCommands.h"
 #include "app/ProgressScreens.h"
 #include "app/RandomPlayerCommands.h"
+#include "app/ReadingScriptCommands.h"
 #include "app/SceneScreens.h"
 #include "app/ServiceScriptCommands.h"
 #include "app/AmbienceScreens.h"
@@ -92,6 +93,7 @@ void register_game() {
     register_ambience_scenes();
     register_art_script_commands();
     register_service_script_commands();
+    register_reading_script_commands();
     register_scene_screens();
     register_globals_script_commands();
     register_random_player_commands();

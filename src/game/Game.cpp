@@ -1,3 +1,4 @@
+#include "game/Ledger.h"
 #include "game/Game.h"
 
 #include <algorithm>
@@ -218,6 +219,12 @@ void Game::build() {
     MENU = add<Button>("Menu", "Menu");
     MENU->set_rect({W - 220, 30, 180, 64});
     MENU->hide();
+
+    // The night's ledger lies over the room; the notice still goes above it.
+    LEDGER = add<Ledger>();
+    LEDGER->closed.connect(this, [this] {
+        if (current_scene.is_string() && current_scene.as_string() == Table::LEDGER_CODE) current_scene = Value();
+    });
 
     HUD_ = add<HUD>();
     NOTICE = HUD_->notice();
@@ -657,6 +664,10 @@ bool Game::try_object_scene(const std::string& name) {
     if (name == "calendar") {
         current_scene = "calendar";
         CALENDAR->show_calendar(!CALENDAR->showing);
+    } else if (name == Table::LEDGER_CODE) {
+        // Reading the ledger holds the night still, as the calendar does.
+        current_scene = Table::LEDGER_CODE;
+        LEDGER->open(ENC->goals.get(1));
     } else {
         start_scene(name + "_day1");
     }

@@ -30,6 +30,7 @@ class Choices;
 class ContentParser;
 class Encounters;
 class GameCalendar;
+class Ledger;
 class HUD;
 class Interest;
 class Loan;
@@ -87,6 +88,7 @@ public:
     HUD* HUD_ = nullptr;
     Notice* NOTICE = nullptr;
     GameCalendar* CALENDAR = nullptr;
+    Ledger* LEDGER = nullptr;
     Table* TABLE = nullptr;
     AnimatedSprite* PLAYER_FACE = nullptr;
     SceneManager* CUTSCENE = nullptr;

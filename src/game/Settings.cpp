@@ -31,9 +31,9 @@ BoxStyle solid_panel() {
 
 constexpr double W = Renderer::CANVAS_WIDTH;
 constexpr double H = Renderer::CANVAS_HEIGHT;
-constexpr Vec2 PANEL_SIZE{1000, 720};
+constexpr Vec2 PANEL_SIZE{1000, 800};
 constexpr double LABEL_WIDTH = 260;
-constexpr double END_WIDTH = 70;
+constexpr double END_WIDTH = 84;
 constexpr double SLIDER_WIDTH = 480;
 constexpr const char* PRESS_SOUND = "assets/audio/click.wav";
 constexpr const char* HOVER_SOUND = "assets/audio/hover.wav";
@@ -88,11 +88,20 @@ Settings::Settings() : Control("Settings") {
     TEXT_SPEED = add_row(volumes, "TextSpeed", "Text speed");
     TEXT_SPEED->set_range(1, static_cast<double>(text_speeds.size()), 1);
     TEXT_SPEED->set_value_no_signal(3);
+    // Reading settings beyond the basic ones: the size of the dialogue text
+    // and opaque, high-contrast boxes.
+    TEXT_SIZE = add_row(volumes, "TextSize", "Text size");
+    TEXT_SIZE->set_range(1, static_cast<double>(std::size(Globals::TEXT_SIZES)), 1);
+    TEXT_SIZE->set_value_no_signal(1);
 
     FULL_SCREEN = panel->add<CheckBox>("FullScreen", "Full screen");
     FULL_SCREEN->set_font_size(28);
-    FULL_SCREEN->set_position({70 + LABEL_WIDTH + END_WIDTH + 12, 470});
+    FULL_SCREEN->set_position({70 + LABEL_WIDTH + END_WIDTH + 12, 540});
     FULL_SCREEN->set_size(FULL_SCREEN->minimum_size());
+    SOLID_BOXES = panel->add<CheckBox>("SolidBoxes", "Solid boxes");
+    SOLID_BOXES->set_font_size(28);
+    SOLID_BOXES->set_position({70 + LABEL_WIDTH + END_WIDTH + 12 + 280, 540});
+    SOLID_BOXES->set_size(SOLID_BOXES->minimum_size());
 
     auto* buttons = panel->add<HBoxContainer>("Buttons");
     buttons->set_separation(30);
@@ -119,9 +128,9 @@ Settings::Settings() : Control("Settings") {
     SFX2_PLAYER->set_stream(HOVER_SOUND);
     SFX2_PLAYER->set_bus("effects");
     for (Control* c : {static_cast<Control*>(apply), static_cast<Control*>(defaults), static_cast<Control*>(close),
-                       static_cast<Control*>(FULL_SCREEN)})
+                       static_cast<Control*>(FULL_SCREEN), static_cast<Control*>(SOLID_BOXES)})
         sounds_for(c, true);
-    for (HSlider* s : {MASTER, BGM, SFX, TEXT_SPEED}) sounds_for(s, false);
+    for (HSlider* s : {MASTER, BGM, SFX, TEXT_SPEED, TEXT_SIZE}) sounds_for(s, false);
 
     ANIM = add<AnimationPlayer>("Anim");
     ANIM->add_animation("intro", INTRO_SECONDS)
@@ -140,11 +149,12 @@ HSlider* Settings::add_row(Control* volumes, const std::string& name, const std:
     row->set_mouse_filter(MouseFilter::Ignore);
     row_label(row, "Label", label, LABEL_WIDTH, HAlign::Left);
     bool speed = name == "TextSpeed";
-    row_label(row, "Slow", speed ? "Slow" : "", END_WIDTH, HAlign::Right);
+    bool size = name == "TextSize";
+    row_label(row, "Slow", speed ? "Slow" : size ? "100%" : "", END_WIDTH, HAlign::Right);
     auto* slider = row->add<HSlider>("Slider");
     slider->set_custom_minimum_size({SLIDER_WIDTH, 52});
     slider->set_size_flags_vertical(SIZE_SHRINK_CENTER);
-    row_label(row, "Fast", speed ? "Fast" : "", END_WIDTH, HAlign::Left);
+    row_label(row, "Fast", speed ? "Fast" : size ? "150%" : "", END_WIDTH, HAlign::Left);
     return slider;
 }
 
@@ -193,6 +203,13 @@ void Settings::update_UI() {
         ++position;
     }
     TEXT_SPEED->set_value(position);
+    int size_position = 1;
+    for (std::int64_t size : Globals::TEXT_SIZES) {
+        if (size == g->text_size) break;
+        ++size_position;
+    }
+    TEXT_SIZE->set_value(std::min<int>(size_position, static_cast<int>(std::size(Globals::TEXT_SIZES))));
+    SOLID_BOXES->set_pressed_no_signal(g->solid_boxes);
 }
 
 void Settings::_on_volume_changed(double value, const std::string& bus) {
@@ -210,6 +227,10 @@ void Settings::_on_Apply_pressed() {
     show_settings(false);
     if (!g) return;
     g->full_screen = FULL_SCREEN->is_pressed();
+    auto size_position = static_cast<std::size_t>(std::lround(TEXT_SIZE->value()));
+    size_position = std::clamp<std::size_t>(size_position, 1, std::size(Globals::TEXT_SIZES));
+    g->text_size = Globals::TEXT_SIZES[size_position - 1];
+    g->solid_boxes = SOLID_BOXES->is_pressed();
     g->update_settings();
 }
 

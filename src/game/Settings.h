@@ -47,6 +47,8 @@ public:
     HSlider* sfx_slider() const { return SFX; }
     HSlider* text_speed_slider() const { return TEXT_SPEED; }
     CheckBox* full_screen_box() const { return FULL_SCREEN; }
+    HSlider* text_size_slider() const { return TEXT_SIZE; }
+    CheckBox* solid_boxes_box() const { return SOLID_BOXES; }
     AnimationPlayer* anim() const { return ANIM; }
 
 protected:
@@ -61,6 +63,8 @@ private:
     HSlider* SFX = nullptr;
     HSlider* TEXT_SPEED = nullptr;
     CheckBox* FULL_SCREEN = nullptr;
+    HSlider* TEXT_SIZE = nullptr;
+    CheckBox* SOLID_BOXES = nullptr;
     AnimationPlayer* ANIM = nullptr;
     AudioPlayer* SFX_PLAYER = nullptr;
     AudioPlayer* SFX2_PLAYER = nullptr;

@@ -28,6 +28,8 @@ constexpr Placed OBJECTS[] = {
     {"Door", "door", {1540, 120, 320, 800}},
     {"Mirror", "mirror", {360, 520, 220, 340}},
     {"CashRegister", "cashregister", {1180, 560, 330, 260}},
+    // The night's ledger opens a page, not a scene.
+    {"LedgerBook", "ledger", {700, 830, 240, 130}},
 };
 constexpr Rect2 DESK{0, 760, 1920, 320};
 // The glass of the mirror, relative to the mirror's picture.

@@ -9,7 +9,7 @@
 // object's scene when nothing else is running. reset_focus clears every
 // outline whatever the office is doing.
 // Nodes: Desk, the object pictures (CashRegister, Door, Mirror with Face,
-// Shelf, Windows, Calendar) and their buttons (…Button).
+// Shelf, Windows, Calendar, LedgerBook) and their buttons (…Button).
 #include <memory>
 #include <string>
 
@@ -33,6 +33,9 @@ class Table : public Control {
 public:
     // The item codes, as the story names the objects' scenes.
     static constexpr const char* ITEM_CODES[] = {"windows", "calendar", "shelf", "door", "mirror", "cashregister"};
+    // The ledger on the desk: an object like the others, but it opens the
+    // office's ledger page instead of a scene.
+    static constexpr const char* LEDGER_CODE = "ledger";
 
     Table();
     ~Table() override;

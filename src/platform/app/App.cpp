@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/input/Gamepads.h"
 #include "platform/controls/Gui.h"
 #include "platform/draw/PictureCache.h"
 #include "platform/draw/Renderer.h"
@@ -78,6 +79,7 @@ App::~App() {
     tree_.change_scene_to(nullptr);
     tree_.flush();
     gui_.reset();
+    pads_.reset();
     renderer_.reset();
     if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -98,6 +100,11 @@ bool App::init() {
         return false;
     }
     sdl_started_ = true;
+    // Controllers are welcome but never required: a machine without the
+    // subsystem plays on with keyboard and mouse. Hot-plugged pads arrive as
+    // device events; those already plugged in do too, at the first poll.
+    pads_ = std::make_unique<Gamepads>();
+    if (!options_.headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     IMG_Init(IMG_INIT_PNG);
 
     if (options_.headless) {
@@ -162,6 +169,7 @@ void App::set_window_title(const std::string& title) {
 
 void App::handle_event(const SDL_Event& e) {
     if (raw_event_hook && raw_event_hook(e)) return;
+    if (pads_ && pads_->handle(e, [this](InputEvent& ev) { tree_.dispatch_input(ev); })) return;
     InputEvent ev;
     switch (e.type) {
         case SDL_QUIT:
