@@ -7,7 +7,9 @@
 // each client the office with the client's figure and the client's ending
 // picture, the good week's ending chain and the eight post-end scenes, each
 // picture replacing the one before inside one screen, as the scene manager
-// does.
+// does. "The office" here is the office picture with the client's figure at
+// the desk; the office screen itself needs a started slot and a night in
+// progress, and its own first frame is the office screen's to measure.
 #include <SDL.h>
 
 #include <algorithm>
@@ -29,6 +31,7 @@
 #include "platform/files/UserDir.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/scene/SceneTree.h"
+#include "scenes/SceneComposer.h"
 #include "scenes/ScenePictures.h"
 
 using namespace qm;
@@ -71,11 +74,20 @@ std::unique_ptr<Node> scene_picture(const std::string& key) {
 }
 
 std::unique_ptr<Node> office_with(const std::string& client) {
+    // The office as the client sees it: the room, the figure, the desk in
+    // front, the lamp, the rain on the window and the vignette.
     auto root = std::make_unique<CanvasItem>("office_" + client);
-    compose_scene_picture("week1_intro4", *root);
+    auto book = parse_compositions("picture office\n  backdrops/office\n", "bench");
+    build_composition(book.pictures["office"], *root);
     auto* figure = static_cast<Monster*>(root->add_child(make_figure(client)));
     figure->set_position({960, 470});
     if (auto* body = figure->get_body()) body->play("normal_talking");
+    auto front = parse_compositions(
+        "picture front\n  props/desk at 960 1080\n  props/desk_lamp at 560 860\n  rain alpha 0.3\n"
+        "  overlays/vignette\n  motion still\n",
+        "bench");
+    auto* over = root->add<CanvasItem>("Front");
+    build_composition(front.pictures["front"], *over);
     return root;
 }
 
@@ -121,20 +133,7 @@ int main() {
     stage.show(std::make_unique<Node>("empty"));
     app.renderer().pictures().release_unused();
     double office = stage.show(office_with("monster2"));
-    std::printf("  office with a client (backdrop, desk, lamp, figure) %6.1f ms\n", office);
-    if (SceneRegistry::instance().has_screen("game/Game")) {
-        app.renderer().pictures().release_unused();
-        auto start = Clock::now();
-        app.tree().change_scene("game/Game");
-        stage.frame();
-        std::printf("  office screen game/Game                  %6.1f ms\n", ms_since(start));
-        stage.holder = nullptr;
-        auto again = std::make_unique<CanvasItem>("Pictures");
-        stage.holder = again.get();
-        app.tree().change_scene_to(std::move(again));
-        stage.frame();
-    }
-
+    std::printf("  office picture with a client at the desk            %6.1f ms\n", office);
     std::vector<std::string> week;
     for (int i = 1; i <= 5; ++i) week.push_back("week1_intro" + std::to_string(i));
     double slowest_change = 0;

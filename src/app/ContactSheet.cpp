@@ -129,7 +129,6 @@ std::unique_ptr<Node> picture_item(const std::string& path, Vec2 size) {
 }  // namespace
 
 int contact_sheet_command(const std::filesystem::path& out_dir, std::ostream& out, std::ostream& err) {
-    PictureCache::set_resource_dir(Resources::dir());
     Sheet sheet;
     if (!sheet.ok()) {
         err << "quillmoor: the contact sheet needs a software renderer and data/fonts/regular.ttf: " << SDL_GetError()

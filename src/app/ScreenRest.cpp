@@ -19,10 +19,8 @@ bool something_animates(SceneTree& tree) {
     SceneTree::walk(tree.root(), [&](Node* n) {
         if (auto* a = dynamic_cast<AnimationPlayer*>(n); a && a->is_playing()) found = true;
         if (auto* t = dynamic_cast<Tween*>(n); t && t->is_active()) found = true;
-        // A figure's own frames (a blink, a breath) and a passer-by crossing
-        // the street move on their own.
-        if (auto* s = dynamic_cast<AnimatedSprite*>(n); s && s->is_playing() && s->is_visible_in_tree()) found = true;
-        if (n->is_in_group("shadows")) found = true;
+        // A face that breathes and blinks is a picture in motion too.
+        if (auto* s = dynamic_cast<AnimatedSprite*>(n); s && s->is_playing() && s->frame_count() > 1) found = true;
     });
     // A quick repeating timer of the screen drives a moving picture of its
     // own (a line typed over and over). The services' own timers poll

@@ -170,9 +170,9 @@ void Game::build_backdrop() {
     BACKGROUND = background;
     // Passers-by on the sidewalk behind the window glass, under its frame;
     // they start and end out of sight on either side.
-    auto shadows = Shadows::make({-40, 462}, {720, 462}, 2.5);
+    auto shadows = Shadows::make({-40, 488}, {720, 488}, 2.5);
     shadows->set_window({{70, 110}, {540, 540}});
-    shadows->get<CanvasItem>("Parent")->set_scale({0.8, 0.8});
+    shadows->get<CanvasItem>("Parent")->set_scale({0.7, 0.7});
     SHADOWS = static_cast<Shadows*>(add_child(std::move(shadows)));
 }
 

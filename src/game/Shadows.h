@@ -20,7 +20,6 @@ class Timer;
 
 class Shadows : public CanvasItem {
 public:
-    static constexpr const char* SCENE_ID = "game/Shadows";
     static constexpr int MAX = 100;
 
     explicit Shadows(std::string name = "Shadows");

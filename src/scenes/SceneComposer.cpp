@@ -321,7 +321,7 @@ struct PartSizes {
 
 const PartSizes& part_sizes(const std::string& part) {
     static std::unordered_map<std::string, PartSizes> sizes;
-    std::string file = (Resources::dir() / part_picture(part)).string();
+    std::string file = Resources::path(part_picture(part)).string();
     if (auto it = sizes.find(file); it != sizes.end()) return it->second;
     PartSizes out;
     Vec2 size{0, 0};
@@ -346,16 +346,14 @@ const PartSizes& part_sizes(const std::string& part) {
 
 Vec2 part_size(const std::string& part) { return part_sizes(part).drawn; }
 
-void check_composition_files(CompositionBook& book, const std::filesystem::path& resource_dir,
-                             const std::string& file_name) {
-    std::error_code ec;
+void check_composition_files(CompositionBook& book, const std::string& file_name) {
     for (const auto& key : book.order) {
         const auto& c = book.pictures[key];
         for (const auto& layer : c.layers) {
             std::string need;
             if (layer.kind == SceneLayer::Kind::Part) need = part_picture(layer.part);
             if (layer.kind == SceneLayer::Kind::Rain) need = part_picture("overlays/rain");
-            if (!need.empty() && !std::filesystem::is_regular_file(resource_dir / need, ec))
+            if (!need.empty() && !Resources::exists(need))
                 book.errors.push_back(file_name + ":" + std::to_string(layer.line) + ": the picture \"" + key +
                                       "\" uses the part \"" + (layer.part.empty() ? "overlays/rain" : layer.part) +
                                       "\", but data/" + need + " does not exist");
@@ -399,7 +397,7 @@ std::string flatten_composition(const SceneComposition& picture, const std::file
     out << "<rect x=\"0\" y=\"0\" width=\"1920\" height=\"1080\" fill=\"#0b1020\"/>\n";
     int n = 0;
     auto place = [&](const std::string& part, double x0, double y0, double s, bool flip, double alpha) {
-        std::string svg = read_file(resource_dir / part_picture(part));
+        std::string svg = read_file(resource_dir.empty() ? Resources::path(part_picture(part)) : resource_dir / part_picture(part));
         const PartSizes& sizes = part_sizes(part);
         if (svg.empty() || sizes.drawn.x <= 0) {
             if (missing) missing->push_back(part);

@@ -50,10 +50,9 @@ struct CompositionBook {
 
 // Reads a composition list; `file_name` only names it in the errors.
 CompositionBook parse_compositions(const std::string& text, const std::string& file_name);
-// Adds an error for every part or sound the list names that is not in the
-// resource folder.
-void check_composition_files(CompositionBook& book, const std::filesystem::path& resource_dir,
-                             const std::string& file_name);
+// Adds an error for every part the list names that is not among the
+// game's resources.
+void check_composition_files(CompositionBook& book, const std::string& file_name);
 
 // The motions and sounds a composition may name.
 const std::vector<std::string>& scene_motions();
@@ -67,7 +66,8 @@ Vec2 part_size(const std::string& part);
 // drawing placed, scaled and mirrored as the list says, its ids made unique.
 // Tints, flicker, motion and labels are left out; this is for small
 // still versions such as the gallery's buttons. Parts are read from
-// `resource_dir`; an unreadable part is left out and named in *missing.
+// `resource_dir` (empty: the game's resources); an unreadable part is left
+// out and named in *missing.
 std::string flatten_composition(const SceneComposition& picture, const std::filesystem::path& resource_dir,
                                 int width, int height, std::vector<std::string>* missing = nullptr);
 

@@ -27,13 +27,13 @@ std::string plain_picture(const std::string& key) { return Resources::picture_fi
 const CompositionBook& scene_compositions() {
     auto& book = book_storage();
     if (!book) {
-        std::string file = (Resources::dir() / LIST).string();
+        std::string file = Resources::path(LIST).string();
         std::ifstream in(file, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         book = std::make_unique<CompositionBook>(parse_compositions(text.str(), "data/" + std::string(LIST)));
         if (!in) book->errors.push_back("data/" + std::string(LIST) + ": cannot be read from " + file);
-        check_composition_files(*book, Resources::dir(), "data/" + std::string(LIST));
+        check_composition_files(*book, "data/" + std::string(LIST));
         for (const auto& e : book->errors) PictureCache::report(e);
     }
     return *book;

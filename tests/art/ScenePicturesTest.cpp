@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "ArtSupport.h"
+#include "app/SceneScreens.h"
 #include "engine/StoryTable.h"
+#include "platform/controls/TextureButton.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/draw/Sprite.h"
 #include "platform/scene/AnimationPlayer.h"
@@ -224,7 +226,7 @@ TEST(ScenePictures, AClientIntroPictureLeavesTheTreeWhenItIsDone) {
 TEST(ScenePictures, AFlattenedPictureHoldsEveryPartWithItsOwnIds) {
     auto book = parse_compositions("picture a\n  backdrops/street\n  figures/man at 300 1000 flip\n  rain\n", "list.txt");
     std::vector<std::string> missing;
-    std::string svg = flatten_composition(book.pictures["a"], testing::data_dir(), 384, 216, &missing);
+    std::string svg = flatten_composition(book.pictures["a"], {}, 384, 216, &missing);
     EXPECT_TRUE(missing.empty());
     EXPECT_NE(svg.find("width=\"384\" height=\"216\" viewBox=\"0 0 1920 1080\""), std::string::npos);
     EXPECT_NE(svg.find("id=\"p0_sky\""), std::string::npos);
@@ -233,11 +235,12 @@ TEST(ScenePictures, AFlattenedPictureHoldsEveryPartWithItsOwnIds) {
     EXPECT_NE(svg.find("scale(-1 1)"), std::string::npos) << "the flipped figure is mirrored";
     EXPECT_EQ(svg.find("<svg", 10), std::string::npos) << "no nested documents";
     auto bad = parse_compositions("picture a\n  figures/nobody\n", "list.txt");
-    flatten_composition(bad.pictures["a"], testing::data_dir(), 384, 216, &missing);
+    flatten_composition(bad.pictures["a"], {}, 384, 216, &missing);
     EXPECT_EQ(missing, (std::vector<std::string>{"figures/nobody"}));
 }
 
-TEST(ScenePictures, TheGalleryButtonPicturesExist) {
+TEST(ScenePictures, TheGalleryButtonsShowTheirOwnPictures) {
+    register_scene_screens();
     for (const char* key : {"post_end_week1_c1_necklace_1", "post_end_week1_m1_amount0_1",
                             "post_end_week1_c2_interest2_1", "post_end_week1_m2_amount1_1",
                             "post_end_week1_c3_amount2_1", "post_end_week1_c4_wedding_ring_1",
@@ -247,6 +250,12 @@ TEST(ScenePictures, TheGalleryButtonPicturesExist) {
         ASSERT_GT(px.w, 0) << path << " is missing or unreadable";
         EXPECT_EQ(px.w, 384);
         EXPECT_EQ(px.h, 216);
+        std::string error;
+        auto button = SceneRegistry::instance().instantiate(std::string("ui/gallery_buttons/") + key, &error);
+        ASSERT_TRUE(button) << error;
+        auto* picture = dynamic_cast<TextureButton*>(button.get());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->normal_picture(), path) << "the button falls back on another picture";
     }
 }
 

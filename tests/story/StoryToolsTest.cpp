@@ -86,11 +86,10 @@ TEST_F(StoryToolsCommands, CheckStoryReportsEveryProblemAndFails) {
 TEST_F(StoryToolsCommands, CheckStoryChecksThePrologueTableToo) {
     write("MainIntro.txt", "=== main_intro1||\nOne.\n-> main_intro2\n=== main_intro2||\nTwo.\n-> main_intro2_INTRO_DONE\n");
     EXPECT_EQ(check_story_command(dir_, out_, err_), 0);
-    EXPECT_EQ(out_.str(),
-              week1_counts() + "ok\n"
-              "Story2: 1 entry, 1 line, ok\n"
-              "Story3: 1 entry, 1 line, ok\n"
-              "MainIntro: 2 entries, 2 lines, ok\n");
+    EXPECT_EQ(out_.str(), week1_counts() + "ok\n"
+                          "Story2: 1 entry, 1 line, ok\n"
+                          "Story3: 1 entry, 1 line, ok\n"
+                          "MainIntro: 2 entries, 2 lines, ok\n");
 
     write("MainIntro.txt", "=== main_intro1||\nOne.\n-> main_intro9\n");
     out_.str("");
