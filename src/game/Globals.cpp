@@ -1,7 +1,6 @@
 #include "game/Globals.h"
 
 #include <array>
-#include <cstdio>
 #include <vector>
 
 #include "debug/Debug.h"

@@ -38,6 +38,8 @@ struct Pixels {
 
 inline Pixels rasterise(const std::string& resource_path, int w = 0, int h = 0) {
     Pixels out;
+    // Pictures made at build time live in the build's copy of data/, behind
+    // the source tree's; the resource lookup finds either.
     std::string file = Resources::path(resource_path).string();
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (!rw) return out;
