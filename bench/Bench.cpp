@@ -12,7 +12,6 @@
 //
 //   qm_bench                    all runs, printed as a table
 //   qm_bench --run WHO WHERE    one run (WHO: game|bare|boot|menu|road, WHERE: headless|window)
-//   qm_bench --run typing|bare-typing|rest|screens   one run of the loop figures
 //
 // boot, menu and road are the game as a player starts it, services and all:
 // to the boot screen's first frame, to the main menu's first frame (as with
@@ -20,6 +19,7 @@
 // disclaimer hurried at once to the menu ready for input. The menu runs also
 // give the peak memory there and, in a window, the CPU share while it rests.
 // QM_BENCH_STAGES=1 prints when each stage of a front-end start was reached.
+//   qm_bench --run typing|bare-typing|rest|screens   one run of the loop figures
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -667,6 +667,35 @@ int main(int argc, char** argv) {
     }
     std::printf("\nGoals: first frame within 150 ms; CPU per frame within 1.5x the bare loop; under 1%% of a core\n"
                 "while nothing moves; peak memory under 60 MB.\n\n");
+
+    std::printf("The front end, from process start (services, story check and all)\n");
+    std::printf("%-50s %14s %14s %14s\n", "run", "time", "idle CPU", "peak memory");
+    struct Run {
+        const char* who;
+        const char* label;
+    } runs_fe[] = {{"boot", "to the boot screen's first frame"},
+                   {"menu", "to the menu's first frame (--scene)"},
+                   {"road", "boot and disclaimer hurried, menu ready"}};
+    for (const char* where : {"headless", "window"}) {
+        if (std::strcmp(where, "window") == 0 && !have_display) {
+            std::printf("%-50s (no display: run under xvfb-run or a desktop for window figures)\n", "window 1280x720");
+            continue;
+        }
+        for (const Run& run : runs_fe) {
+            if (std::strcmp(run.who, "road") == 0 && std::strcmp(where, "window") == 0) continue;
+            Figures f;
+            std::string name = std::string(run.label) + (std::strcmp(where, "headless") == 0 ? ", headless" : ", window");
+            if (!measure(argv[0], run.who, where, &f)) {
+                std::printf("%-50s failed\n", name.c_str());
+                continue;
+            }
+            std::printf("%-50s %11s ms %12s %% %11s MB\n", name.c_str(), cell(f.first_frame_ms, "%.0f").c_str(),
+                        cell(f.idle_cpu_percent, "%.2f").c_str(), cell(f.peak_rss_mb, "%.1f").c_str());
+        }
+    }
+    std::printf("The hurried road runs its two fades (1.6 s of game time) as fast as the machine steps them;\n"
+                "a player waits those 1.6 s on top. Goals: first frame within 150 ms, peak memory at the menu\n"
+                "under 60 MB, under 1%% of a core while the menu rests.\n\n");
     // Frames drawn at rest, each registered screen, headless.
     {
         std::string text = run_child(argv[0], {"--run", "screens"});
@@ -702,35 +731,6 @@ int main(int argc, char** argv) {
     } else {
         std::printf("window loop figures: no display (run under xvfb-run or a desktop)\n\n");
     }
-
-    std::printf("The front end, from process start (services, story check and all)\n");
-    std::printf("%-50s %14s %14s %14s\n", "run", "time", "idle CPU", "peak memory");
-    struct Run {
-        const char* who;
-        const char* label;
-    } runs_fe[] = {{"boot", "to the boot screen's first frame"},
-                   {"menu", "to the menu's first frame (--scene)"},
-                   {"road", "boot and disclaimer hurried, menu ready"}};
-    for (const char* where : {"headless", "window"}) {
-        if (std::strcmp(where, "window") == 0 && !have_display) {
-            std::printf("%-50s (no display: run under xvfb-run or a desktop for window figures)\n", "window 1280x720");
-            continue;
-        }
-        for (const Run& run : runs_fe) {
-            if (std::strcmp(run.who, "road") == 0 && std::strcmp(where, "window") == 0) continue;
-            Figures f;
-            std::string name = std::string(run.label) + (std::strcmp(where, "headless") == 0 ? ", headless" : ", window");
-            if (!measure(argv[0], run.who, where, &f)) {
-                std::printf("%-50s failed\n", name.c_str());
-                continue;
-            }
-            std::printf("%-50s %11s ms %12s %% %11s MB\n", name.c_str(), cell(f.first_frame_ms, "%.0f").c_str(),
-                        cell(f.idle_cpu_percent, "%.2f").c_str(), cell(f.peak_rss_mb, "%.1f").c_str());
-        }
-    }
-    std::printf("The hurried road runs its two fades (1.6 s of game time) as fast as the machine steps them;\n"
-                "a player waits those 1.6 s on top. Goals: first frame within 150 ms, peak memory at the menu\n"
-                "under 60 MB, under 1%% of a core while the menu rests.\n\n");
     double best = 1e9, sum = 0;
     const int runs = 20;
     for (int i = 0; i < runs; ++i) {

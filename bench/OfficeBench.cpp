@@ -28,6 +28,7 @@
 #include "platform/files/UserDir.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/scene/SceneTree.h"
+#include "platform/scene/Timer.h"
 #include "platform/scene/Tween.h"
 #include "scripts/Goals.h"
 #include "scripts/Save.h"
@@ -63,17 +64,26 @@ void draw(App& app) {
     SDL_RenderPresent(app.renderer().sdl());
 }
 
-int redraws_over(App& app, double seconds) {
+// Frames drawn over a stretch of game time; frames while a passer-by
+// crosses the street behind the window are counted apart.
+struct Redraws {
+    int quiet = 0;
+    int passers_by = 0;
+};
+
+Redraws redraws_over(App& app, double seconds) {
     SceneTree& tree = app.tree();
-    int drawn = 0;
+    Redraws r;
     for (double t = 0; t < seconds; t += STEP) {
+        bool crossing = !tree.get_nodes_in_group("shadows").empty();
         tree.step(STEP);
+        crossing = crossing || !tree.get_nodes_in_group("shadows").empty();
         if (tree.take_redraw()) {
             draw(app);
-            ++drawn;
+            ++(crossing ? r.passers_by : r.quiet);
         }
     }
-    return drawn;
+    return r;
 }
 
 bool busy(Game* game) {
@@ -117,8 +127,11 @@ int main() {
 
     // The budget counts up, then the office is free and quiet until the
     // idle timer brings the first client.
-    redraws_over(app, 1.7);
-    int free_frames = redraws_over(app, 1.0);
+    while (busy(game)) tree.step(STEP);
+    redraws_over(app, 0.1);
+    double quiet = 0;
+    if (auto* idle = game->get<Timer>("IdleTimer")) quiet = idle->time_left() - 0.1;
+    Redraws free_frames = quiet > 0 ? redraws_over(app, quiet) : Redraws{-1, 0};
 
     // A client's line types: the frames drawn while it types.
     while (game->current_character.is_null()) tree.step(STEP);
@@ -149,7 +162,7 @@ int main() {
         tree.step(STEP);
     }
     redraws_over(app, 1.0);
-    int waiting_frames = redraws_over(app, 2.0);
+    Redraws waiting_frames = redraws_over(app, 2.0);
 
     // The floor: the same pictures and the typing line, drawn by hand.
     TTF_Init();
@@ -206,8 +219,10 @@ int main() {
     double bare_ms = (OS::process_cpu_seconds() - cpu0) * 1000.0 / FRAMES;
 
     std::printf("\nOffice screen (headless 1920x1080, %zu pictures on show)\n", pictures.size());
-    std::printf("  at rest, free office:                %d frames drawn in 1 s\n", free_frames);
-    std::printf("  at rest, client waiting on a choice: %d frames drawn in 2 s\n", waiting_frames);
+    std::printf("  at rest, free office:                %d frames drawn in %.1f s (and %d while a passer-by crossed)\n",
+                free_frames.quiet, quiet, free_frames.passers_by);
+    std::printf("  at rest, client waiting on a choice: %d frames drawn in 2 s (and %d while a passer-by crossed)\n",
+                waiting_frames.quiet, waiting_frames.passers_by);
     std::printf("  typing or money moving:              %.2f ms CPU per frame\n", office_ms);
     std::printf("  bare SDL2 loop, same pictures:       %.2f ms CPU per frame (ratio %.2fx; goal: within 1.5x)\n",
                 bare_ms, bare_ms > 0 ? office_ms / bare_ms : 0.0);
