@@ -1,6 +1,7 @@
 #include "game/GameCalendar.h"
 
 #include "debug/Debug.h"
+#include "game/HUD.h"
 #include "game/OfficeState.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/Button.h"
@@ -20,7 +21,13 @@ namespace {
 constexpr double GRID = CalendarGrid::COLUMNS * GameCalendar::PITCH;
 constexpr double MARGIN = 50;
 constexpr Vec2 PANEL_SIZE{GRID + 2 * MARGIN, GRID + 270};
-constexpr Vec2 PANEL_AT{(Renderer::CANVAS_WIDTH - PANEL_SIZE.x) / 2, (Renderer::CANVAS_HEIGHT - PANEL_SIZE.y) / 2};
+// Centred in the room the HUD's money totals leave below them: the panel is
+// taller than the canvas is below the totals' line, centred on the canvas it
+// would run under them.
+constexpr double FREE_TOP = HUD::TOTALS_BOTTOM + 12;
+constexpr Vec2 PANEL_AT{(Renderer::CANVAS_WIDTH - PANEL_SIZE.x) / 2,
+                        FREE_TOP + (Renderer::CANVAS_HEIGHT - FREE_TOP - PANEL_SIZE.y) / 2};
+static_assert(PANEL_AT.y + PANEL_SIZE.y + 12 <= Renderer::CANVAS_HEIGHT);
 constexpr double GRID_TOP = 130;
 
 ButtonLook arrow_look() {

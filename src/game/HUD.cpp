@@ -18,6 +18,8 @@ namespace qm {
 namespace {
 
 constexpr Vec2 TOTAL_SIZE{440, 118};
+constexpr double TOTAL_TOP = 32;
+static_assert(TOTAL_TOP + TOTAL_SIZE.y + 8 == HUD::TOTALS_BOTTOM);
 constexpr double W = Renderer::CANVAS_WIDTH;
 constexpr double H = Renderer::CANVAS_HEIGHT;
 
@@ -26,10 +28,10 @@ Globals* globals() { return Globals::get(); }
 }  // namespace
 
 HUD::HUD() : CanvasLayer("HUD", LAYER) {
-    INFO = build_total("Info", "Budget tonight", {40, 32});
+    INFO = build_total("Info", "Budget tonight", {40, TOTAL_TOP});
     BUDGET_LABEL = INFO->get<Label>("Amount");
     BUDGET_GAINS = INFO->get<Control>("Gains");
-    INFO2 = build_total("Info2", "Loans given", {40 + TOTAL_SIZE.x + 24, 32});
+    INFO2 = build_total("Info2", "Loans given", {40 + TOTAL_SIZE.x + 24, TOTAL_TOP});
     LOANS_LABEL = INFO2->get<Label>("Amount");
     LOANS_GAINS = INFO2->get<Control>("Gains");
 

@@ -23,7 +23,8 @@ namespace {
 constexpr double W = Renderer::CANVAS_WIDTH;
 constexpr double H = Renderer::CANVAS_HEIGHT;
 constexpr double BUTTON_GAP = 40;
-constexpr double ROW_GAP = 76;  // room for the captions under the pictures
+// room for the captions under the pictures
+constexpr double ROW_GAP = postscene_buttons::CAPTION_GAP + postscene_buttons::CAPTION_HEIGHT + 10;
 constexpr Rect2 SCROLL_RECT{120, 250, 1680, 640};
 constexpr Vec2 SKIP_SIZE{320, 72};
 constexpr Color BACKDROP{0.055, 0.063, 0.098};
