@@ -184,8 +184,10 @@ std::string Globals::get_special_endings(const std::string& outcome) {
         if (all) result = ending.replacement;
         break;
     }
-    // Every outcome saves: this is how the game saves during play.
-    if (Save* save = Save::get()) save->save_game();
+    // Every outcome saves: this is how the game saves during play. Stories
+    // played with no slot in use (the prologue from the menu) have nothing
+    // to save, and are no reason for a warning.
+    if (Save* save = Save::get(); save && save->has_slot_data()) save->save_game();
     return result;
 }
 
