@@ -17,6 +17,7 @@
 #include "platform/audio/AudioServer.h"
 #include "platform/input/InputMap.h"
 #include "platform/files/OS.h"
+#include "platform/files/Portable.h"
 #include "platform/draw/PictureCache.h"
 #include "platform/files/Resources.h"
 #include "platform/scene/SceneRegistry.h"
@@ -77,10 +78,10 @@ namespace {
 // player showing the first night's intro, full screen, from the shipped
 // week-1 table.
 void prepare_default_start() {
-    std::string table = (Resources::dir() / "story" / "Story1.txt").string();
-    setenv("QM_STORY_DEMO_TABLE", table.c_str(), 0);
-    setenv("QM_STORY_DEMO_SCENE", "week1_intro1", 0);
-    setenv("QM_STORY_DEMO_LAYOUT", "full", 0);
+    std::string table = path_to_utf8(Resources::dir() / "story" / "Story1.txt");
+    set_env("QM_STORY_DEMO_TABLE", table, false);
+    set_env("QM_STORY_DEMO_SCENE", "week1_intro1", false);
+    set_env("QM_STORY_DEMO_LAYOUT", "full", false);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/StoryTools.h"
 #include "platform/app/App.h"
 #include "platform/files/OS.h"
+#include "platform/files/Portable.h"
 #include "platform/files/Resources.h"
 #include "platform/files/UserDir.h"
 #include "platform/files/ValueDump.h"
@@ -33,7 +34,7 @@ int game_main(int argc, char** argv) {
     if (cl.export_week) return export_story_command(story_dir, *cl.export_week, std::cout, std::cerr);
 
     if (cl.fresh_user_dir && !UserDir::clear_directory(UserDir::path())) {
-        std::fprintf(stderr, "quillmoor: cannot empty the user folder %s\n", UserDir::path().c_str());
+        std::fprintf(stderr, "quillmoor: cannot empty the user folder %s\n", path_to_utf8(UserDir::path()).c_str());
         return 2;
     }
     OS::set_headless(cl.app.headless);

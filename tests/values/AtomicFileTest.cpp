@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/Portable.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/ValueCodec.h"
 
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
-               ("qm-values-" + std::to_string(::getpid()) + "-" + info->name());
+               ("qm-values-" + std::to_string(qm::process_id()) + "-" + info->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -89,7 +90,11 @@ TEST_F(AtomicFile, FailedWriteReportsFalseAndLeavesTheOldFile) {
 }
 
 TEST_F(AtomicFile, WriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a read-only folder still takes new files on Windows";
+#else
     if (::geteuid() == 0) GTEST_SKIP() << "root may write into read-only folders";
+#endif
     fs::path file = dir_ / "config.dat";
     ASSERT_TRUE(qm::AtomicFile::store_value(file, Value::dict({{"text_speed", 1.0}})));
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);

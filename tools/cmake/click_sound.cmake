@@ -1,7 +1,13 @@
 # The interface click is synthesised at build time into the build's resource
 # folder, so no recorded sound lives in the repository.
-add_executable(gen_click ${CMAKE_SOURCE_DIR}/tools/sounds/gen_click.cpp)
-set_target_properties(gen_click PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+if(CMAKE_CROSSCOMPILING)
+  # The generator has to run here, so a cross build uses the host build's.
+  add_executable(gen_click IMPORTED)
+  set_target_properties(gen_click PROPERTIES IMPORTED_LOCATION ${QM_HOST_BUILD}/tools/gen_click)
+else()
+  add_executable(gen_click ${CMAKE_SOURCE_DIR}/tools/sounds/gen_click.cpp)
+  set_target_properties(gen_click PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+endif()
 
 set(QM_CLICK_WAV ${QM_DATA_DIR}/assets/audio/click.wav)
 add_custom_command(

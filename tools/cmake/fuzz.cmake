@@ -1,6 +1,10 @@
 # The decoder fuzz target, built with clang's libFuzzer and sanitizers next to
 # the normal build, and a short fuzz run over the hand-made seeds as a test.
 # New inputs the fuzzer finds go into the build folder, never into the repo.
+# libFuzzer runs on the host build only.
+if(NOT QM_PLATFORM STREQUAL "linux")
+  return()
+endif()
 
 find_program(QM_FUZZ_CXX NAMES clang++-14 clang++)
 if(NOT QM_FUZZ_CXX)

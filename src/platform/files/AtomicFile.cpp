@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/FileCalls.h"
+#include "platform/files/Portable.h"
 #include "platform/files/ValueCodec.h"
 
 namespace qm {
@@ -30,7 +32,7 @@ public:
     TempFile& operator=(const TempFile&) = delete;
     ~TempFile() {
         if (fd_ >= 0) ::close(fd_);
-        if (!released_) ::unlink(path_.c_str());
+        if (!released_) file_calls::remove(path_);
     }
     int fd() const { return fd_; }
     const std::filesystem::path& path() const { return path_; }
@@ -52,8 +54,8 @@ private:
 std::filesystem::path temp_name_for(const std::filesystem::path& dir, const std::filesystem::path& target) {
     static std::atomic<unsigned> counter{0};
     static thread_local std::mt19937 random{std::random_device{}()};
-    return dir / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                  std::to_string(counter++) + "-" + std::to_string(random() % 1000000) + ".tmp");
+    return dir / path_from_utf8("." + path_to_utf8(target.filename()) + "." + std::to_string(process_id()) + "-" +
+                                std::to_string(counter++) + "-" + std::to_string(random() % 1000000) + ".tmp");
 }
 
 bool write_fully(int fd, std::string_view bytes, int& err) {
@@ -72,16 +74,10 @@ bool write_fully(int fd, std::string_view bytes, int& err) {
     return true;
 }
 
-bool fsync_retrying(int fd) {
-    while (::fsync(fd) != 0)
-        if (errno != EINTR) return false;
-    return true;
-}
-
 }  // namespace
 
 bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-    const std::string shown = path.string();
+    const std::string shown = path_to_utf8(path);
     if (!path.has_filename()) {
         set_error(error, "Cannot save \"" + shown + "\": the path names no file. Give a file name such as save1.dat.");
         return false;
@@ -93,12 +89,12 @@ bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_vie
     std::filesystem::path temp;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temp = temp_name_for(dir, path);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = file_calls::create_new(temp);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
         int err = errno;
-        set_error(error, "Cannot save \"" + shown + "\": no temporary file can be made in \"" + dir.string() +
+        set_error(error, "Cannot save \"" + shown + "\": no temporary file can be made in \"" + path_to_utf8(dir) +
                              "\" (" + errno_text(err) + "). Check that the folder exists and can be written to.");
         return false;
     }
@@ -110,7 +106,7 @@ bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_vie
                              "). Free some disk space or check the disk; the old file is unchanged.");
         return false;
     }
-    if (!fsync_retrying(file.fd())) {
+    if (!file_calls::flush(file.fd())) {
         err = errno;
         set_error(error, "Cannot save \"" + shown + "\": the data could not be flushed to disk (" + errno_text(err) +
                              "). Check the disk; the old file is unchanged.");
@@ -122,7 +118,7 @@ bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_vie
                              "). Check the disk; the old file is unchanged.");
         return false;
     }
-    if (::rename(file.path().c_str(), path.c_str()) != 0) {
+    if (!file_calls::replace(file.path(), path)) {
         err = errno;
         set_error(error, "Cannot save \"" + shown + "\": it cannot be replaced (" + errno_text(err) +
                              "). Check that the path names a file, not a folder; the old file is unchanged.");
@@ -133,17 +129,13 @@ bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_vie
     // The rename is the commit; syncing the folder makes it survive a power
     // cut. Some file systems cannot sync a folder, and the new content is in
     // place either way, so a failure here does not turn the save into a failure.
-    int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd >= 0) {
-        fsync_retrying(dir_fd);
-        ::close(dir_fd);
-    }
+    file_calls::flush_folder(dir);
     return true;
 }
 
 std::optional<std::string> AtomicFile::read_all(const std::filesystem::path& path, std::string* error) {
-    const std::string shown = path.string();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string shown = path_to_utf8(path);
+    int fd = file_calls::open_read(path);
     if (fd < 0) {
         int err = errno;
         if (err == ENOENT)
@@ -152,14 +144,14 @@ std::optional<std::string> AtomicFile::read_all(const std::filesystem::path& pat
             set_error(error, "Cannot open \"" + shown + "\" (" + errno_text(err) + "). Check its permissions.");
         return std::nullopt;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::optional<std::uint64_t> size = file_calls::regular_file_size(fd);
+    if (!size) {
         ::close(fd);
         set_error(error, "\"" + shown + "\" is not a regular file. Give the path of a file.");
         return std::nullopt;
     }
     std::string content;
-    content.reserve(static_cast<std::size_t>(st.st_size));
+    content.reserve(static_cast<std::size_t>(*size));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -181,7 +173,7 @@ bool AtomicFile::store_value(const std::filesystem::path& path, const Value& val
     std::string why;
     std::string bytes = ValueCodec::encode(value, &why);
     if (bytes.empty()) {
-        set_error(error, "Cannot save \"" + path.string() + "\": " + why);
+        set_error(error, "Cannot save \"" + path_to_utf8(path) + "\": " + why);
         return false;
     }
     return write_atomic(path, bytes, error);
@@ -192,7 +184,7 @@ Value AtomicFile::load_value(const std::filesystem::path& path, std::string* err
     if (!bytes) return {};
     std::string why;
     Value value = ValueCodec::decode(*bytes, &why);
-    if (!why.empty()) set_error(error, "\"" + path.string() + "\" is corrupt. " + why);
+    if (!why.empty()) set_error(error, "\"" + path_to_utf8(path) + "\" is corrupt. " + why);
     return value;
 }
 

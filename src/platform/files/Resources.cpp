@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/files/Portable.h"
+
 namespace qm {
 
 namespace {
@@ -9,7 +11,7 @@ std::filesystem::path& resource_dir_storage() {
     static std::filesystem::path dir = [] {
         std::filesystem::path base;
         if (char* p = SDL_GetBasePath()) {
-            base = p;
+            base = path_from_utf8(p);
             SDL_free(p);
         } else {
             base = std::filesystem::current_path();
@@ -35,7 +37,7 @@ void Resources::set_dir(std::filesystem::path dir) { resource_dir_storage() = st
 
 std::filesystem::path Resources::path(const std::string& relative) {
     if (!safe_relative(relative)) return {};
-    return dir() / relative;
+    return dir() / path_from_utf8(relative);
 }
 
 bool Resources::exists(const std::string& relative) {

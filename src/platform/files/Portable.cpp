@@ -1,0 +1,88 @@
+#include "platform/files/Portable.h"
+
+#include <cstdlib>
+#include <random>
+#include <system_error>
+
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace qm {
+
+namespace fs = std::filesystem;
+
+fs::path path_from_utf8(std::string_view text) {
+    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(text.data()), text.size()));
+}
+
+std::string path_to_utf8(const fs::path& path) {
+    std::u8string text = path.u8string();
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
+
+std::optional<std::string> get_env(const std::string& name) {
+    if (const char* value = std::getenv(name.c_str())) return std::string(value);
+    return std::nullopt;
+}
+
+bool set_env(const std::string& name, const std::string& value, bool overwrite) {
+    if (!overwrite && get_env(name)) return true;
+#ifdef _WIN32
+    return ::_putenv_s(name.c_str(), value.c_str()) == 0;
+#else
+    return ::setenv(name.c_str(), value.c_str(), 1) == 0;
+#endif
+}
+
+void unset_env(const std::string& name) {
+#ifdef _WIN32
+    ::_putenv_s(name.c_str(), "");
+#else
+    ::unsetenv(name.c_str());
+#endif
+}
+
+fs::path make_temp_dir(const fs::path& base, const std::string& prefix) {
+#ifdef _WIN32
+    static const char LETTERS[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = prefix;
+        for (int i = 0; i < 6; ++i) name += LETTERS[random() % (sizeof LETTERS - 1)];
+        fs::path dir = base / path_from_utf8(name);
+        // CreateDirectoryW fails on a name that exists: the claim is exclusive.
+        if (::CreateDirectoryW(dir.c_str(), nullptr)) return dir;
+        if (::GetLastError() != ERROR_ALREADY_EXISTS) return {};
+    }
+    return {};
+#else
+    std::string pattern = path_to_utf8(base / (prefix + "XXXXXX"));
+    if (char* made = ::mkdtemp(pattern.data())) return path_from_utf8(made);
+    return {};
+#endif
+}
+
+std::tm local_tm(std::time_t when) {
+    std::tm tm{};
+#ifdef _WIN32
+    ::localtime_s(&tm, &when);
+#else
+    ::localtime_r(&when, &tm);
+#endif
+    return tm;
+}
+
+std::uint64_t process_id() {
+#ifdef _WIN32
+    return static_cast<std::uint64_t>(::_getpid());
+#else
+    return static_cast<std::uint64_t>(::getpid());
+#endif
+}
+
+}  // namespace qm
