@@ -125,6 +125,24 @@ cmake_build() {
   cmake --install "$build" >>"$build.log" 2>&1 || { tail -40 "$build.log" >&2; return 1; }
 }
 
+# write_pc NAME PRIVATE-REQUIRES LIBS: a pkg-config file unless one was installed.
+write_pc() {
+  local pc="$PREFIX/lib/pkgconfig/$1.pc"
+  [ -f "$pc" ] && return 0
+  cat >"$pc" <<PC
+prefix=$PREFIX
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+Name: $1
+Description: $1, built by tools/cross-setup.sh
+Version: 0
+Requires: sdl2
+Requires.private: $2
+Libs: -L\${libdir} $3
+Cflags: -I\${includedir}/SDL2
+PC
+}
+
 build_prefix() {
   local platform="$1"
   PREFIX="$DIR/$platform-$(prefix_key "$platform")"
@@ -189,6 +207,12 @@ build_prefix() {
     -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON \
     -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
+
+  # The satellites install no pkg-config files when built static; the game's
+  # build finds the whole family through pkg-config, so they are written here.
+  write_pc SDL2_image "" "-lSDL2_image"
+  write_pc SDL2_ttf "freetype2" "-lSDL2_ttf"
+  write_pc SDL2_mixer "" "-lSDL2_mixer"
 
   # MessagePack is headers only: the host's copy serves every platform.
   cp -r /usr/include/msgpack /usr/include/msgpack.hpp "$PREFIX/include/"

@@ -11,4 +11,15 @@ trap stop_wineserver EXIT
 # Wine has no sound card here; SDL's dummy driver stands in.
 export SDL_AUDIODRIVER=dummy
 ctest --test-dir "$ROOT/build-windows" --output-on-failure -j "${QM_JOBS:-$(nproc)}" </dev/null
-"$ROOT/tools/startup-figures.sh" windows
+
+# The same short run on both systems, each printing its own figures.
+WORK="$(mktemp -d -t quillmoor-figures.XXXXXX)"
+figures() {
+  QM_SCREENSHOT_DIR="$WORK" QM_STARTUP_FIGURES=1 "$@" --headless --user-dir "$WORK/user" --fresh-user-dir \
+    --script "$ROOT/tests/scripts/first_screen.qms" </dev/null 2>/dev/null | tr -d '\r' | sed -n 's/^startup: //p'
+}
+cmake --build "$HOST_BUILD" --target quillmoor >/dev/null
+echo "startup figures (first frame from process start; peak memory of the process):"
+echo "  linux headless:      $(figures "$HOST_BUILD/quillmoor")"
+echo "  windows under wine:  $(figures wine "$ROOT/build-windows/quillmoor.exe")"
+rm -rf "$WORK"

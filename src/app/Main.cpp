@@ -55,6 +55,10 @@ int game_main(int argc, char** argv) {
         return 2;
     }
     int code = app.run();
+    // One line the platform scripts read to compare start-up across systems.
+    if (get_env("QM_STARTUP_FIGURES"))
+        std::printf("startup: first_frame_ms=%.0f peak_memory_mb=%.1f\n", app.first_frame_seconds() * 1000.0,
+                    static_cast<double>(OS::peak_rss_bytes()) / 1e6);
     stop_game(app);
     return code;
 }

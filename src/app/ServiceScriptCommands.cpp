@@ -3,6 +3,7 @@
 #include <charconv>
 #include <memory>
 
+#include "platform/files/Portable.h"
 #include "platform/app/App.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/scene/SceneTree.h"
@@ -31,9 +32,7 @@ bool parse_int(const std::string& text, std::int64_t* out) {
 
 bool parse_real(const std::string& text, double* out) {
     if (text.find('.') == std::string::npos) return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, *out);
-    return ec == std::errc() && ptr == end;
+    return real_from_text(text, out);
 }
 
 // A step of a path as the whole-number key or index it may stand for: only

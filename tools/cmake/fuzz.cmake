@@ -37,6 +37,7 @@ endif()
 set(QM_FUZZ_SOURCES
   ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_value_decoder.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/Value.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/files/Portable.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/base/TextEscape.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/ValueCodec.cpp)
 set(QM_FUZZ_INCLUDES -I${CMAKE_SOURCE_DIR}/src)

@@ -1,5 +1,7 @@
 #include "platform/files/Portable.h"
 
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <system_error>
@@ -82,6 +84,41 @@ std::uint64_t process_id() {
     return static_cast<std::uint64_t>(::_getpid());
 #else
     return static_cast<std::uint64_t>(::getpid());
+#endif
+}
+
+std::string real_to_text(double value) {
+#ifdef __EMSCRIPTEN__
+    // The fewest digits from 1 to 17 that still read back exactly.
+    char buf[64];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+        if (std::strtod(buf, nullptr) == value) break;
+    }
+    return buf;
+#else
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, ec == std::errc() ? end : buf);
+#endif
+}
+
+bool real_from_text(std::string_view text, double* out) {
+    if (text.empty()) return false;
+#ifdef __EMSCRIPTEN__
+    // strtod alone would take blanks, hexadecimal and "inf" as well.
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
+    if (text[0] == '+') return false;
+    std::string copy(text);
+    char* end = nullptr;
+    double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) return false;
+    *out = value;
+    return true;
+#else
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+    return ec == std::errc() && ptr == text.data() + text.size();
 #endif
 }
 

@@ -33,4 +33,10 @@ std::tm local_tm(std::time_t when);
 
 std::uint64_t process_id();
 
+// The shortest text that reads back as the same double, and the reading of
+// such text (the whole text, no blanks), in the C++17 charconv forms. The
+// browser build's C++ library has them for whole numbers only.
+std::string real_to_text(double value);
+bool real_from_text(std::string_view text, double* out);
+
 }  // namespace qm
