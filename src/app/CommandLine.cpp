@@ -56,6 +56,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             }
         } else if (a == "--fullscreen") {
             cl.app.fullscreen = true;
+            cl.app.fullscreen_forced = true;
         } else if (a == "--dump") {
             if (auto v = value(i, a)) cl.dump_file = v;
         } else if (a == "--check-story") {

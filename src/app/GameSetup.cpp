@@ -29,14 +29,23 @@ namespace {
 
 std::unique_ptr<AudioServer> g_audio;
 
-// Program-wide keys that belong to no screen: full screen on F, F11 and
-// Alt+Enter, remembered as the full-screen setting.
+// Program-wide keys that belong to no screen, alive while the game is
+// paused: full screen on F, F11 and Alt+Enter, remembered as the
+// full-screen setting, and the screenshot key (Globals takes the picture;
+// it does not hear keys while the tree is paused).
 class WindowActions : public Node {
 public:
     WindowActions() : Node("WindowActions") { set_pause_mode(PauseMode::Process); }
 
 protected:
     void _unhandled_input(InputEvent& event) override {
+        if (InputMap::instance().is_action_pressed(event, "screenshot")) {
+            if (Globals* g = Globals::get()) {
+                event.handled = true;
+                g->screenshot();
+            }
+            return;
+        }
         if (!InputMap::instance().is_action_pressed(event, "fullscreen")) return;
         event.handled = true;
         App* app = App::current();
@@ -88,7 +97,7 @@ void prepare_default_start() {
 
 bool story_tables_ok(std::string* error) {
     std::ostringstream out, err;
-    if (check_story_command(Resources::dir() / "story", out, err) == 0) return true;
+    if (check_story_command(Resources::dir() / "story", out, err, /*lint=*/false) == 0) return true;
     *error = "the story tables have errors:\n" + err.str() + out.str();
     return false;
 }

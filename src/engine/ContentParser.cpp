@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/ContentManager.h"
+#include "engine/DialogueBox.h"
+#include "engine/PlayerThought.h"
 #include "game/Globals.h"
 #include "platform/controls/RichTextLabel.h"
 #include "platform/draw/TextLayout.h"
@@ -51,6 +53,15 @@ void ContentParser::play_content(const std::string& line, bool single_line) {
         return;
     }
     std::string text = apply_filters(line);
+    // A thought of Sofia's shows without its parentheses, in the oblique
+    // face; the stored line keeps them.
+    bool thought = false;
+    if (line_tag_ && *line_tag_ == player_thought::SPEAKER) {
+        if (std::optional<std::string> inner = player_thought::inner_text(text)) {
+            text = std::move(*inner);
+            thought = true;
+        }
+    }
     single = single_line;
     if (Globals* globals = Globals::get()) char_speed = std::max(0.0, globals->text_speed);
     RichTextLabel* label = cnode();
@@ -63,6 +74,7 @@ void ContentParser::play_content(const std::string& line, bool single_line) {
         }
         return;
     }
+    if (auto* box = dynamic_cast<DialogueBox*>(label)) box->set_thought(thought);
     label->set_visible_characters(0);
     label->set_text(text);
     playing = true;
@@ -105,6 +117,7 @@ void ContentParser::_on_Tween_tween_all_completed() {
 
 std::string ContentParser::apply_filters(const std::string& line) {
     auto alive = lifetime_token();
+    line_tag_.reset();
     speaker_detected.emit(std::nullopt, this);
     if (alive.expired()) return line;
 
@@ -124,6 +137,7 @@ std::string ContentParser::apply_filters(const std::string& line) {
     std::size_t sep = text.find(SEPARATOR);
     if (sep == std::string::npos || sep == 0) return text;
     std::string tag = text.substr(0, sep);
+    line_tag_ = tag;
     std::size_t rest = sep + 2;
     std::size_t next = text.find(SEPARATOR, rest);
     std::string shown = text.substr(rest, next == std::string::npos ? std::string::npos : next - rest);

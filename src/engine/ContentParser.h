@@ -67,6 +67,8 @@ private:
     ContentManager* sequencer() const;
 
     Tween* TWEEN = nullptr;
+    // The speaker tag of the line apply_filters split last.
+    Tag line_tag_;
     RichTextLabel* cnode_ = nullptr;
     std::weak_ptr<void> cnode_alive_;
 };

@@ -19,7 +19,7 @@ DialogueBox::DialogueBox(std::string name, Rect2 text_rect, Growth growth)
     set_font_size(story_look::TEXT_SIZE);
     set_font_color(story_look::text);
     set_shadow_color(story_look::text_shadow);
-    set_line_spacing(6);
+    set_line_spacing(story_look::LINE_SPACING);
     NAME = add<NAME_changer>("NAME");
     // The plate sits on the panel's top edge, over its left corner.
     NAME->set_position({-story_look::BOX_PADDING.x + 26, -story_look::BOX_PADDING.y - 30});
@@ -27,6 +27,12 @@ DialogueBox::DialogueBox(std::string name, Rect2 text_rect, Growth growth)
 
 bool DialogueBox::fully_shown() const {
     return visible_characters() < 0 || visible_characters() >= get_total_character_count();
+}
+
+void DialogueBox::set_thought(bool on) {
+    if (on == thought_) return;
+    thought_ = on;
+    set_font(on ? FontStyle::Oblique : FontStyle::Regular);
 }
 
 void DialogueBox::_process(double) {

@@ -6,7 +6,7 @@
 // tells the player that NEXT moves on. A long line makes the box taller:
 // downwards for a box near the top of the screen, upwards for one that
 // stands on the bottom. Clicks pass through to the game, so a click on the
-// box counts as NEXT.
+// box counts as NEXT. A thought of Sofia's is set in the oblique face.
 #include <string>
 
 #include "platform/controls/RichTextLabel.h"
@@ -27,6 +27,10 @@ public:
     // Every character of the line is shown.
     bool fully_shown() const;
 
+    // The line shown is an unspoken thought (oblique) rather than speech.
+    bool thought() const { return thought_; }
+    void set_thought(bool on);
+
     void _draw(Renderer& renderer) override;
 
 protected:
@@ -35,6 +39,7 @@ protected:
 private:
     NAME_changer* NAME = nullptr;
     Growth growth_;
+    bool thought_ = false;
     double bottom_;
 };
 

@@ -60,6 +60,7 @@ Ciudad Ulan at midnight. The rain has not stopped for three days.
 GRANDMOTHER||Close the door, hija. The street listens at this hour.
 PLAYER||Lola, who was the man under the lamp post?
 MONSTER1||Only a neighbour, iha. Only a very old neighbour.
+PLAYER||(A neighbour with a great many knees.)
 VOID||None
 -> demo_full_end
 )";

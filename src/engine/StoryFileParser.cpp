@@ -382,6 +382,7 @@ private:
             line.remove_prefix(1);
         }
         entry_.content.emplace_back(line);
+        entry_.content_lines.push_back(line_);
         return true;
     }
 

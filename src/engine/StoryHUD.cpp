@@ -13,13 +13,9 @@ namespace qm {
 
 namespace {
 
-// Text areas of the boxes on the 1920×1080 canvas; each panel reaches
-// BOX_PADDING beyond them. The client talks from across the desk (upper
-// right), the player from the bottom of the screen, and the full-screen
-// scenes use one wide box at the bottom.
-constexpr Rect2 CLIENT_TEXT{900, 170, 860, 100};
-constexpr Rect2 PLAYER_TEXT{174, 814, 1572, 150};
-constexpr Rect2 MAIN_TEXT{174, 814, 1572, 150};
+using story_look::CLIENT_TEXT;
+using story_look::MAIN_TEXT;
+using story_look::PLAYER_TEXT;
 
 constexpr Vec2 NAV_SIZE{170, 52};
 constexpr double NAV_TOP = 1016;

@@ -21,6 +21,17 @@ inline constexpr Color gold_bright = theme::accent_bright;
 
 // Room between a dialogue box's text and its panel's edge.
 inline constexpr Vec2 BOX_PADDING{34, 26};
+
+// Text areas of the boxes on the 1920×1080 canvas; each panel reaches
+// BOX_PADDING beyond them. The client talks from across the desk (upper
+// right), the player from the bottom of the screen, and the full-screen
+// scenes use one wide box at the bottom. The story lint measures lines
+// against the same widths.
+inline constexpr Rect2 CLIENT_TEXT{900, 170, 860, 100};
+inline constexpr Rect2 PLAYER_TEXT{174, 814, 1572, 150};
+inline constexpr Rect2 MAIN_TEXT{174, 814, 1572, 150};
+// The spacing between the lines of a dialogue box.
+inline constexpr double LINE_SPACING = 6;
 inline constexpr Vec2 NAME_PADDING{22, 4};
 
 inline BoxStyle dialogue_panel() { return {{0.055, 0.065, 0.11, 0.88}, {0.89, 0.70, 0.36, 0.85}, 2, 16}; }

@@ -33,6 +33,9 @@ struct StoryEntry {
     std::optional<std::string> outcome;
     std::vector<ChoiceRecord> choices;  // choices[0] is "choice1"
     int source_line = 0;               // the line of its "===" in the story file
+    // The file line of each content line, when the entry was read from a
+    // story file (empty otherwise), so checks can point at the very line.
+    std::vector<int> content_lines;
 };
 
 class StoryTable {

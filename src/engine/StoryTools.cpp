@@ -6,6 +6,7 @@
 #include "engine/StoryChecker.h"
 #include "engine/StoryExport.h"
 #include "engine/StoryFileParser.h"
+#include "engine/StoryLint.h"
 
 namespace qm {
 
@@ -24,7 +25,7 @@ std::string counted(std::size_t count, const char* one, const char* many) {
 
 }  // namespace
 
-int check_story_command(const std::filesystem::path& story_dir, std::ostream& out, std::ostream& err) {
+int check_story_command(const std::filesystem::path& story_dir, std::ostream& out, std::ostream& err, bool lint) {
     bool sound = true;
     for (int week = 1; week <= WEEKS; ++week) {
         std::string name = "Story" + std::to_string(week);
@@ -37,6 +38,10 @@ int check_story_command(const std::filesystem::path& story_dir, std::ostream& ou
         }
         const StoryTable& table = *result.table;
         std::vector<StoryError> errors = StoryChecker::check_references(table);
+        if (lint) {
+            std::vector<StoryError> findings = StoryLint::check(table);
+            errors.insert(errors.end(), findings.begin(), findings.end());
+        }
         out << name << ": " << counted(table.entries().size(), "entry", "entries") << ", "
             << counted(table.line_count(), "line", "lines") << ", "
             << (errors.empty() ? std::string("ok") : counted(errors.size(), "error", "errors")) << "\n";

@@ -10,8 +10,11 @@ namespace qm {
 
 // Parses and checks the three tables. Prints one line per table to `out`
 // ("Story1: 331 entries, 1839 lines, ok") and every problem to `err`.
-// Returns 0 when all three are sound, 1 otherwise.
-int check_story_command(const std::filesystem::path& story_dir, std::ostream& out, std::ostream& err);
+// Returns 0 when all three are sound, 1 otherwise. With `lint` the story
+// lint's findings count as problems too; the game's own start leaves it out,
+// since a line too long for its box is no reason to refuse to start.
+int check_story_command(const std::filesystem::path& story_dir, std::ostream& out, std::ostream& err,
+                        bool lint = true);
 
 // Writes the JSON of Story<week>.txt to `out`. Returns 0, or 1 with the
 // problem on `err` when the file cannot be read or parsed.

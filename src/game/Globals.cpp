@@ -101,6 +101,8 @@ void Globals::_enter_tree() {
 void Globals::start_up() {
     fill_true_names();
     load_settings();
+    // --fullscreen wins over the stored setting for this run.
+    if (App* app = App::current(); app && app->options().fullscreen_forced) full_screen = true;
     apply_full_screen();
     // Without a running game (unit tests) there is no pointer to dress.
     if (App::current()) Cursor::set_image(CURSOR, CURSOR_HOT_X, CURSOR_HOT_Y);

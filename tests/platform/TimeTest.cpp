@@ -184,3 +184,58 @@ TEST(AnimationPlayer, AFinishedHandlerMayFreeThePlayer) {
     run(tree, 0.3);
     EXPECT_EQ(tree.root()->get_node("AnimationPlayer"), nullptr);
 }
+
+TEST(Tween, ASetterThatAddsOrRemovesTweensLeavesTheRunningOnesIntact) {
+    // Adding eight tracks grows the list past its capacity, so a step that
+    // held on to the running track would write to freed memory.
+    struct Case {
+        const char* what;
+        bool remove_others;
+    };
+    for (Case c : {Case{"adds eight tweens at its end", false}, Case{"removes the other tween", true}}) {
+        SceneTree tree;
+        auto* tw = tree.root()->add<Tween>();
+        std::vector<std::string> completed;
+        tw->tween_completed.connect([&](const std::string& k) { completed.push_back(k); });
+        double other = 0;
+        int added_runs = 0;
+        tw->interpolate(
+            "grow",
+            [&, tw](double v) {
+                if (v < 1.0) return;
+                if (c.remove_others) {
+                    tw->remove("other");
+                    return;
+                }
+                for (int i = 0; i < 8; ++i)
+                    tw->interpolate("added" + std::to_string(i), [&](double) { ++added_runs; }, 0, 1, 0.1);
+            },
+            0, 1, 0.05);
+        tw->interpolate("other", [&](double v) { other = v; }, 0, 1, 0.2);
+        tw->start();
+        run(tree, 0.5);
+        EXPECT_EQ(completed.front(), "grow") << c.what;
+        if (c.remove_others) {
+            EXPECT_LT(other, 1.0) << c.what;
+            EXPECT_EQ(completed.size(), 1u) << c.what;
+        } else {
+            EXPECT_DOUBLE_EQ(other, 1.0) << c.what;
+            EXPECT_EQ(completed.size(), 10u) << c.what;
+            EXPECT_GT(added_runs, 8) << c.what;
+        }
+    }
+}
+
+TEST(Tween, ADelayedTweenIsHalfwayHalfwayThroughItsRun) {
+    SceneTree tree;
+    auto* tw = tree.root()->add<Tween>();
+    double v = -1;
+    tw->interpolate("v", [&](double x) { v = x; }, 10, 20, 1.0, 0.5);
+    tw->start();
+    run(tree, 0.4, 0.1);
+    EXPECT_DOUBLE_EQ(v, -1) << "nothing is set during the delay";
+    run(tree, 0.6, 0.1);
+    EXPECT_NEAR(v, 15, 1e-9);
+    run(tree, 0.3, 0.1);
+    EXPECT_NEAR(v, 18, 1e-9);
+}

@@ -56,6 +56,16 @@ TEST_F(UserDirTest, WithoutXdgDataHomeTheFolderIsUnderHome) {
 
 #endif
 
+#ifdef _WIN32
+TEST_F(UserDirTest, DefaultFolderIsInTheRoamingApplicationData) {
+    fs::path dir = UserDir::path();
+    EXPECT_EQ(dir.filename(), "Quillmoor");
+    EXPECT_EQ(dir.parent_path().filename(), "Roaming");
+    EXPECT_TRUE(fs::is_directory(dir));
+    EXPECT_EQ(UserDir::file("config.dat"), dir / "config.dat");
+}
+#endif
+
 TEST_F(UserDirTest, OverrideReplacesTheFolderUntilCleared) {
     ScopedEnv xdg("XDG_DATA_HOME", tmp_ / "xdg");
     UserDir::set_override(tmp_ / "given" / "users");

@@ -21,6 +21,7 @@
 #include "platform/controls/Gui.h"
 #include "platform/draw/PictureCache.h"
 #include "platform/draw/Renderer.h"
+#include "platform/app/FramePacer.h"
 #include "platform/app/ScriptRunner.h"
 
 namespace qm {
@@ -177,7 +178,9 @@ bool App::init() {
 }
 
 void App::set_fullscreen(bool on) {
+    if (on == fullscreen_ && fullscreen_applied_) return;
     fullscreen_ = on;
+    fullscreen_applied_ = true;
     if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     tree_.request_redraw();
 }
@@ -234,6 +237,14 @@ void App::draw_and_present() {
     if (first_frame_seconds_ < 0) first_frame_seconds_ = seconds_since_process_start();
 }
 
+double App::display_rate() const {
+    SDL_DisplayMode mode{};
+    int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60.0;
+}
+
 void App::run_frame(double delta) {
     if (script_) script_->tick(delta);
     tree_.step(delta);
@@ -266,75 +277,88 @@ int App::run() {
         return tree_.exit_code();
     }
 
-    auto last = Clock::now();
-    auto last_draw = last;
+    // Frames come from a fixed schedule at the display's rate; the tree
+    // steps by the real time gone by, drawn only when something changed.
+    FramePacer pacer(display_rate());
+    auto origin = Clock::now();
+    auto seconds = [origin] { return std::chrono::duration<double>(Clock::now() - origin).count(); };
+    // Waits until `until` (seconds on the loop's clock), handling every
+    // event that comes meanwhile without cutting the wait short.
+    auto wait_until = [&](double until) {
+        SDL_Event e;
+        for (;;) {
+            double left = until - seconds();
+            if (left <= 0 || tree_.quit_requested()) return;
+            if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(left * 1000))))) handle_event(e);
+        }
+    };
     int fps_frames = 0;
-    auto fps_since = last;
+    double fps_since = seconds();
+    pacer.take_step(seconds());
     while (!tree_.quit_requested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle_event(e);
-        auto now = Clock::now();
-        double delta = std::min(0.1, std::chrono::duration<double>(now - last).count());
-        last = now;
-        run_frame(delta);
+        run_frame(pacer.take_step(seconds()));
         if (tree_.quit_requested() || (script_ && script_->finished())) break;
-        bool moving = tree_.take_redraw();
-        if (moving) {
+        bool draw = tree_.take_redraw();
+        bool moving = tree_.take_frame_request() || draw;
+        if (draw) {
             draw_and_present();
             ++fps_frames;
-            double span = std::chrono::duration<double>(Clock::now() - fps_since).count();
+            double span = seconds() - fps_since;
             if (span >= 1.0) {
                 fps_ = fps_frames / span;
                 fps_frames = 0;
-                fps_since = Clock::now();
+                fps_since = seconds();
             }
-            // Pace to 60 frames a second, still waking for input.
-            auto next = last_draw + std::chrono::microseconds(16667);
-            last_draw = Clock::now();
-            auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
-            if (wait > 0 && SDL_WaitEventTimeout(&e, static_cast<int>(wait))) handle_event(e);
+        }
+        if (moving) {
+            wait_until(pacer.next_frame_after(seconds()));
             continue;
         }
         fps_ = 0;
+        fps_frames = 0;
+        fps_since = seconds();
         // Nothing moves: sleep until an event, or until a timer is due.
         double wake = tree_.next_wake();
         if (script_) wake = wake < 0 ? 0.016 : std::min(wake, 0.016);
+        wake = pacer.rest(seconds(), wake);
         bool got = wake < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wake * 1000)));
         if (got) handle_event(e);
-        last_draw = Clock::now();
     }
     if (script_ && script_->failed()) return 1;
     return tree_.exit_code();
 }
 
 bool App::with_canvas(const std::function<void(SDL_Surface*)>& fn) {
-    renderer_->draw_tree(tree_);
     if (surface_) {
+        renderer_->draw_tree(tree_);
         fn(surface_);
         return true;
     }
-    // In a window, read back at the canvas size: the output may be any size.
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl_renderer_, &w, &h);
-    SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!full) return false;
-    SDL_RenderSetLogicalSize(sdl_renderer_, 0, 0);
-    SDL_RenderReadPixels(sdl_renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, full->pixels, full->pitch);
-    SDL_RenderSetLogicalSize(sdl_renderer_, Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT);
-    // Cut the letterbox away and scale to the canvas size.
-    double scale = std::min(w / double(Renderer::CANVAS_WIDTH), h / double(Renderer::CANVAS_HEIGHT));
-    SDL_Rect src{static_cast<int>((w - Renderer::CANVAS_WIDTH * scale) / 2),
-                 static_cast<int>((h - Renderer::CANVAS_HEIGHT * scale) / 2),
-                 static_cast<int>(Renderer::CANVAS_WIDTH * scale), static_cast<int>(Renderer::CANVAS_HEIGHT * scale)};
+    // In a window, draw the canvas afresh into a picture of its own size:
+    // reading the window back would give its pixels scaled, with the
+    // letterbox's edges at some sizes. The window's own picture is
+    // untouched, so nothing is presented.
+    SDL_Texture* target = SDL_CreateTexture(sdl_renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                            Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT);
+    if (!target) return false;
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT, 32,
                                                          SDL_PIXELFORMAT_ARGB8888);
-    if (canvas) {
-        SDL_BlitScaled(full, &src, canvas, nullptr);
-        fn(canvas);
-        SDL_FreeSurface(canvas);
+    bool ok = false;
+    if (canvas && SDL_SetRenderTarget(sdl_renderer_, target) == 0) {
+        SDL_RenderSetLogicalSize(sdl_renderer_, Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT);
+        renderer_->draw_tree(tree_);
+        ok = SDL_RenderReadPixels(sdl_renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, canvas->pixels, canvas->pitch) == 0;
+        SDL_SetRenderTarget(sdl_renderer_, nullptr);
+        SDL_RenderSetLogicalSize(sdl_renderer_, Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT);
+        if (ok) fn(canvas);
     }
-    SDL_FreeSurface(full);
-    return canvas != nullptr;
+    if (canvas) SDL_FreeSurface(canvas);
+    SDL_DestroyTexture(target);
+    // The window shows the last frame again at its next present.
+    tree_.request_redraw();
+    return ok;
 }
 
 bool App::capture_png(const std::string& path, std::string* error) {

@@ -1,9 +1,11 @@
 #pragma once
 // Runs the game: owns SDL, the window (or the off-screen surface of a
 // headless run), the renderer and the scene tree, and drives the frame
-// loop. In a window the loop draws only when something changed and
-// otherwise sleeps until an event or a timer is due; headless it steps a
-// fixed time step, as fast as it can or in real time.
+// loop. In a window the loop runs frames on a fixed schedule at the
+// display's rate while something moves, draws only when something changed,
+// and otherwise sleeps until an event or a timer is due; each step advances
+// the tree by the real time gone by. Headless it steps a fixed time step,
+// as fast as it can or in real time.
 #include <SDL.h>
 
 #include <functional>
@@ -25,6 +27,9 @@ struct AppOptions {
     int window_width = 1280;
     int window_height = 720;
     bool fullscreen = false;
+    // --fullscreen: full screen for this run, whatever the stored setting
+    // asks for.
+    bool fullscreen_forced = false;
     std::string title = "Quillmoor";
     std::string script;               // --script FILE
     double max_seconds = 0;           // headless safety limit (0 = none; scripts get 600 s)
@@ -80,6 +85,7 @@ private:
     void handle_event(const SDL_Event& e);
     void draw_and_present();
     void run_frame(double delta);
+    double display_rate() const;
 
     AppOptions options_;
     SceneTree tree_;
@@ -91,6 +97,7 @@ private:
     std::unique_ptr<ScriptRunner> script_;
     std::string last_error_;
     bool fullscreen_ = false;
+    bool fullscreen_applied_ = false;
     bool sdl_started_ = false;
     double fps_ = 0;
     double last_frame_ms_ = 0;

@@ -332,6 +332,9 @@ void ScriptRunner::tick(double delta) {
     }
     while (next_ < lines_.size() && wait_left_ <= 0 && !until_ && !finished_) {
         const Line& line = lines_[next_++];
+        // Layout runs at draw time; a command that reads a position must see
+        // the controls where the next frame will draw them.
+        Control::layout_tree(app_.tree().root());
         location_ = file_ + ":" + std::to_string(line.number);
         auto args = split_args(line.text, nullptr);
         std::string name = args[0];

@@ -12,6 +12,7 @@ void BaseButton::set_disabled(bool disabled) {
 }
 
 void BaseButton::set_toggle_mode(bool on) {
+    if (toggle_mode_ == on) return;
     toggle_mode_ = on;
     if (!on) on_ = false;
     update();
@@ -27,7 +28,7 @@ void BaseButton::set_pressed(bool on) {
 }
 
 void BaseButton::set_pressed_no_signal(bool on) {
-    if (!toggle_mode_) return;
+    if (!toggle_mode_ || on_ == on) return;
     on_ = on;
     update();
 }

@@ -24,11 +24,13 @@ BoxContainer::BoxContainer(std::string name, bool vertical) : Control(std::move(
 }
 
 void BoxContainer::set_separation(double px) {
+    if (separation_ == px) return;
     separation_ = px;
     update();
 }
 
 void BoxContainer::set_alignment(Alignment a) {
+    if (alignment_ == a) return;
     alignment_ = a;
     update();
 }

@@ -16,30 +16,35 @@ void Button::set_text(std::string text) {
 }
 
 void Button::set_align(HAlign a) {
+    if (align_ == a) return;
     align_ = a;
     dirty_ = true;
     update();
 }
 
 void Button::set_look(const ButtonLook& look) {
+    if (look_ == look) return;
     look_ = look;
     dirty_ = true;
     update();
 }
 
 void Button::set_font_size(int size) {
+    if (look_.font_size == size) return;
     look_.font_size = size;
     dirty_ = true;
     update();
 }
 
 void Button::set_font_color(Color c) {
+    if (look_.font_color == c && look_.font_color_hover == c) return;
     look_.font_color = c;
     look_.font_color_hover = c;
     update();
 }
 
 void Button::set_flat(bool on) {
+    if (flat_ == on) return;
     flat_ = on;
     update();
 }

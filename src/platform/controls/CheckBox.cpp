@@ -23,12 +23,14 @@ void CheckBox::set_text(std::string text) {
 }
 
 void CheckBox::set_look(const ButtonLook& look) {
+    if (look_ == look) return;
     look_ = look;
     dirty_ = true;
     update();
 }
 
 void CheckBox::set_font_size(int size) {
+    if (look_.font_size == size) return;
     look_.font_size = size;
     dirty_ = true;
     update();

@@ -13,17 +13,21 @@ void ColorRect::set_color(Color c) {
 }
 
 void ColorRect::set_border(Color c, double width) {
+    if (style_.border == c && style_.border_width == width) return;
     style_.border = c;
     style_.border_width = width;
     update();
 }
 
 void ColorRect::set_corner_radius(double r) {
+    if (style_.corner_radius == r) return;
     style_.corner_radius = r;
     update();
 }
 
 void ColorRect::set_style(const BoxStyle& style) {
+    if (style_ == style) return;
+    if (style_ == style) return;
     style_ = style;
     update();
 }

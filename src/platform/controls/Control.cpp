@@ -40,6 +40,7 @@ Vec2 Control::minimum_size() const {
 }
 
 void Control::set_custom_minimum_size(Vec2 s) {
+    if (custom_minimum_size_ == s) return;
     custom_minimum_size_ = s;
     update();
 }
@@ -47,21 +48,33 @@ void Control::set_custom_minimum_size(Vec2 s) {
 bool Control::has_point(Vec2 p) const { return global_rect().has_point(p); }
 
 void Control::set_size_flags_horizontal(int flags) {
+    if (size_flags_h_ == flags) return;
     size_flags_h_ = flags;
     update();
 }
 
 void Control::set_size_flags_vertical(int flags) {
+    if (size_flags_v_ == flags) return;
     size_flags_v_ = flags;
     update();
 }
 
 void Control::set_stretch_ratio(double r) {
-    stretch_ratio_ = std::max(0.0, r);
+    r = std::max(0.0, r);
+    if (stretch_ratio_ == r) return;
+    stretch_ratio_ = r;
     update();
 }
 
 void Control::update_layout() { _layout_children(); }
+
+void Control::layout_tree(Node* from) {
+    if (!from) return;
+    if (auto* item = dynamic_cast<CanvasItem*>(from); item && !item->visible()) return;
+    if (auto* layer = dynamic_cast<CanvasLayer*>(from); layer && !layer->visible()) return;
+    if (auto* c = dynamic_cast<Control*>(from)) c->update_layout();
+    for (std::size_t i = 0; i < from->child_count(); ++i) layout_tree(from->child(i));
+}
 
 void Control::_draw(Renderer& /*renderer*/) { update_layout(); }
 

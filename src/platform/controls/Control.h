@@ -55,6 +55,10 @@ public:
 
     // Lays out the children now (containers); drawing and hit tests call it.
     void update_layout();
+    // Lays out every shown control under `from`, parents before children,
+    // as a draw would: anything that reads a position between frames (a
+    // scripted click) then sees where the control is drawn.
+    static void layout_tree(Node* from);
 
     // --- pointer ---
     MouseFilter mouse_filter() const { return mouse_filter_; }

@@ -37,11 +37,14 @@ void share(std::vector<double>& sizes, const std::vector<bool>& expand, double e
 GridContainer::GridContainer(std::string name) : Control(std::move(name)) { set_mouse_filter(MouseFilter::Pass); }
 
 void GridContainer::set_columns(int columns) {
-    columns_ = std::max(1, columns);
+    columns = std::max(1, columns);
+    if (columns_ == columns) return;
+    columns_ = columns;
     update();
 }
 
 void GridContainer::set_separation(double h, double v) {
+    if (h_separation_ == h && v_separation_ == v) return;
     h_separation_ = h;
     v_separation_ = v;
     update();

@@ -53,6 +53,8 @@ void HSlider::set_editable(bool on) {
 }
 
 void HSlider::set_look(const SliderLook& look) {
+    if (look_ == look) return;
+    if (look_ == look) return;
     look_ = look;
     update();
 }

@@ -22,16 +22,19 @@ void Label::set_text(std::string text) {
 }
 
 void Label::set_align(HAlign a) {
+    if (align_ == a) return;
     align_ = a;
     changed();
 }
 
 void Label::set_valign(VAlign a) {
+    if (valign_ == a) return;
     valign_ = a;
     update();
 }
 
 void Label::set_autowrap(bool on) {
+    if (autowrap_ == on) return;
     autowrap_ = on;
     changed();
 }

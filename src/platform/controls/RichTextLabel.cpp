@@ -156,6 +156,7 @@ void RichTextLabel::set_visible_characters(int n) {
 }
 
 void RichTextLabel::set_fit_content_height(bool on) {
+    if (fit_content_height_ == on) return;
     fit_content_height_ = on;
     update();
 }

@@ -15,6 +15,8 @@ constexpr double MIN_THUMB = 24;
 ScrollContainer::ScrollContainer(std::string name) : Control(std::move(name)) {}
 
 void ScrollContainer::set_look(const TextBoxLook& look) {
+    if (look_ == look) return;
+    if (look_ == look) return;
     look_ = look;
     update();
 }

@@ -18,16 +18,19 @@ void TextControl::set_font(FontStyle f) {
 }
 
 void TextControl::set_shadow_color(Color c) {
+    if (shadow_ == c) return;
     shadow_ = c;
     update();
 }
 
 void TextControl::set_line_spacing(double px) {
+    if (line_spacing_ == px) return;
     line_spacing_ = px;
     text_style_changed();
 }
 
 void TextControl::set_clip_text(bool on) {
+    if (clip_text_ == on) return;
     clip_text_ = on;
     update();
 }

@@ -31,6 +31,7 @@ void TextEdit::append_text(const std::string& text) {
 int TextEdit::get_line_count() const { return static_cast<int>(std::count(text_.begin(), text_.end(), '\n')) + 1; }
 
 void TextEdit::set_wrap_enabled(bool on) {
+    if (wrap_ == on) return;
     wrap_ = on;
     cache_.clear();
     dirty_ = true;
@@ -38,6 +39,7 @@ void TextEdit::set_wrap_enabled(bool on) {
 }
 
 void TextEdit::set_look(const TextBoxLook& look) {
+    if (look_ == look) return;
     look_ = look;
     cache_.clear();
     dirty_ = true;
@@ -45,6 +47,7 @@ void TextEdit::set_look(const TextBoxLook& look) {
 }
 
 void TextEdit::set_font_size(int size) {
+    if (look_.font_size == size) return;
     look_.font_size = size;
     cache_.clear();
     dirty_ = true;

@@ -10,36 +10,43 @@ namespace qm {
 TextureButton::TextureButton(std::string name) : BaseButton(std::move(name)) {}
 
 void TextureButton::set_normal_picture(std::string path) {
+    if (normal_ == path) return;
     normal_ = std::move(path);
     update();
 }
 
 void TextureButton::set_hover_picture(std::string path) {
+    if (hover_ == path) return;
     hover_ = std::move(path);
     update();
 }
 
 void TextureButton::set_pressed_picture(std::string path) {
+    if (pressed_ == path) return;
     pressed_ = std::move(path);
     update();
 }
 
 void TextureButton::set_disabled_picture(std::string path) {
+    if (disabled_ == path) return;
     disabled_ = std::move(path);
     update();
 }
 
 void TextureButton::set_focused_picture(std::string path) {
+    if (focused_ == path) return;
     focused_ = std::move(path);
     update();
 }
 
 void TextureButton::set_expand(bool on) {
+    if (expand_ == on) return;
     expand_ = on;
     update();
 }
 
 void TextureButton::set_flip_h(bool on) {
+    if (flip_h_ == on) return;
     flip_h_ = on;
     update();
 }

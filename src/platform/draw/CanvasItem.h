@@ -16,9 +16,17 @@ public:
     explicit CanvasItem(std::string name = "CanvasItem") : Node(std::move(name)) {}
 
     Vec2 position() const { return position_; }
-    void set_position(Vec2 p) { position_ = p; update(); }
+    void set_position(Vec2 p) {
+        if (position_ == p) return;
+        position_ = p;
+        update();
+    }
     Vec2 scale() const { return scale_; }
-    void set_scale(Vec2 s) { scale_ = s; update(); }
+    void set_scale(Vec2 s) {
+        if (scale_ == s) return;
+        scale_ = s;
+        update();
+    }
 
     bool visible() const { return visible_; }
     void set_visible(bool v);
@@ -27,13 +35,25 @@ public:
     bool is_visible_in_tree() const;
 
     Color modulate() const { return modulate_; }
-    void set_modulate(Color c) { modulate_ = c; update(); }
+    void set_modulate(Color c) {
+        if (modulate_ == c) return;
+        modulate_ = c;
+        update();
+    }
     Color self_modulate() const { return self_modulate_; }
-    void set_self_modulate(Color c) { self_modulate_ = c; update(); }
+    void set_self_modulate(Color c) {
+        if (self_modulate_ == c) return;
+        self_modulate_ = c;
+        update();
+    }
 
     // Drawn later within its layer than siblings with a lower z.
     int z_index() const { return z_index_; }
-    void set_z_index(int z) { z_index_ = z; update(); }
+    void set_z_index(int z) {
+        if (z_index_ == z) return;
+        z_index_ = z;
+        update();
+    }
 
     // Where this item's origin lands on the canvas, and its total scale.
     Vec2 global_position() const;
@@ -42,7 +62,8 @@ public:
     // The tint the item is drawn with: ancestors' modulate × own × self.
     Color final_modulate() const;
 
-    // Asks the tree to redraw the next frame.
+    // Asks the tree to redraw the next frame. Setters call it only when the
+    // value changed: a screen at rest must draw nothing.
     void update();
 
     // Draws this item only (children are drawn by the renderer's walk), in

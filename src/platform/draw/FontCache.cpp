@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/draw/PictureCache.h"
+#include "platform/files/Portable.h"
 
 namespace qm {
 
@@ -41,6 +42,7 @@ const char* FontCache::file_name(FontStyle style) {
     switch (style) {
         case FontStyle::Bold: return "fonts/bold.ttf";
         case FontStyle::Serif: return "fonts/serif.ttf";
+        case FontStyle::Oblique: return "fonts/oblique.ttf";
         case FontStyle::Regular: break;
     }
     return "fonts/regular.ttf";
@@ -53,7 +55,7 @@ TTF_Font* FontCache::font(int pixel_size, FontStyle style) {
     std::string key = file.string() + "#" + std::to_string(pixel_size);
     auto& fonts = open_fonts();
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(file.string().c_str(), pixel_size);
+    TTF_Font* f = TTF_OpenFont(path_to_utf8(file).c_str(), pixel_size);
     if (!f) {
         static std::vector<std::string> told;
         if (std::find(told.begin(), told.end(), file.string()) == told.end()) {

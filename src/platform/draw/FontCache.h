@@ -1,7 +1,7 @@
 #pragma once
 // The game's fonts and the textures of text drawn with them. Fonts come from
-// the resource folder (fonts/regular.ttf, fonts/bold.ttf, fonts/serif.ttf) and
-// are opened once per pixel size for the whole program, so text can be
+// the resource folder (fonts/regular.ttf, bold.ttf, serif.ttf, oblique.ttf)
+// and are opened once per pixel size for the whole program, so text can be
 // measured anywhere, also without a window. Each line of text that is drawn is
 // rendered once as white glyphs and kept; drawing tints it with its colour, so
 // a label that does not change costs no rendering per frame. A missing font
@@ -16,7 +16,7 @@
 
 namespace qm {
 
-enum class FontStyle { Regular, Bold, Serif };
+enum class FontStyle { Regular, Bold, Serif, Oblique };
 
 class FontCache {
 public:

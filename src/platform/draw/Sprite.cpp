@@ -26,16 +26,19 @@ void Sprite::set_picture_size(Vec2 size) {
 }
 
 void Sprite::set_flip_h(bool on) {
+    if (flip_h_ == on) return;
     flip_h_ = on;
     update();
 }
 
 void Sprite::set_centered(bool on) {
+    if (centered_ == on) return;
     centered_ = on;
     update();
 }
 
 void Sprite::set_offset(Vec2 offset) {
+    if (offset_ == offset) return;
     offset_ = offset;
     update();
 }
@@ -47,11 +50,13 @@ void Sprite::set_highlight(bool on) {
 }
 
 void Sprite::set_highlight_color(Color c) {
+    if (highlight_color_ == c) return;
     highlight_color_ = c;
     update();
 }
 
 void Sprite::set_highlight_width(double px) {
+    if (highlight_width_ == px) return;
     highlight_width_ = px;
     update();
 }

@@ -18,6 +18,7 @@ struct BoxStyle {
     double corner_radius = 0;
     Color shadow{0, 0, 0, 0};
     double shadow_offset = 0;
+    bool operator==(const BoxStyle&) const = default;
 };
 
 // Everything a push button needs for its four looks.
@@ -28,6 +29,7 @@ struct ButtonLook {
     int font_size = 24;
     FontStyle font = FontStyle::Regular;
     Vec2 padding{20, 10};
+    bool operator==(const ButtonLook&) const = default;
 };
 
 struct SliderLook {
@@ -40,6 +42,7 @@ struct SliderLook {
     Color focus_ring{0.89, 0.70, 0.36};
     double track_height = 8;
     double grabber_size = 26;
+    bool operator==(const SliderLook&) const = default;
 };
 
 struct TextBoxLook {
@@ -51,6 +54,7 @@ struct TextBoxLook {
     Color scrollbar{1, 1, 1, 0.35};
     Color scrollbar_track{1, 1, 1, 0.08};
     double scrollbar_width = 6;
+    bool operator==(const TextBoxLook&) const = default;
 };
 
 namespace theme {

@@ -42,8 +42,10 @@ fs::path home_dir() {
 fs::path default_dir() {
 #if defined(_WIN32)
     fs::path dir;
+    // SDL ends the folder with a separator; the parent of that empty last
+    // part is the folder itself.
     if (char* pref = SDL_GetPrefPath("", "Quillmoor")) {
-        dir = path_from_utf8(pref);
+        dir = path_from_utf8(pref).parent_path();
         SDL_free(pref);
     }
     return dir;

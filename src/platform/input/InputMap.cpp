@@ -41,11 +41,11 @@ InputMap& InputMap::instance() {
 
 void InputMap::reset_to_defaults() {
     actions_.clear();
-    add_binding("next", Binding::of_key(SDLK_RETURN));
-    add_binding("next", Binding::of_key(SDLK_SPACE));
-    add_binding("next", Binding::of_key(SDLK_KP_ENTER));
+    add_binding("next", Binding::of_key(SDLK_RETURN, 0, true));
+    add_binding("next", Binding::of_key(SDLK_SPACE, 0, true));
+    add_binding("next", Binding::of_key(SDLK_KP_ENTER, 0, true));
     add_binding("next", Binding::of_mouse(SDL_BUTTON_LEFT));
-    add_binding("prev", Binding::of_key(SDLK_PAGEUP));
+    add_binding("prev", Binding::of_key(SDLK_PAGEUP, 0, true));
     add_binding("prev", Binding::wheel_up());
     add_binding("refresh", Binding::of_key(SDLK_F5));
     add_binding("debug2", Binding::of_key(SDLK_F3));
@@ -102,9 +102,14 @@ int InputMap::mod_groups(Uint16 mods) {
     return static_cast<int>(std::count_if(MOD_GROUPS.begin(), MOD_GROUPS.end(), [&](Uint16 g) { return (mods & g) != 0; }));
 }
 
-bool InputMap::holds(Uint16 event_mods, Uint16 required) {
-    return std::all_of(MOD_GROUPS.begin(), MOD_GROUPS.end(),
-                       [&](Uint16 g) { return !(required & g) || (event_mods & g); });
+bool InputMap::holds(Uint16 event_mods, const Binding& binding) {
+    // Pointer events carry no modifiers of their own worth testing.
+    if (binding.kind != Binding::Kind::Key) return true;
+    return std::all_of(MOD_GROUPS.begin(), MOD_GROUPS.end(), [&](Uint16 g) {
+        bool wanted = (binding.mods & g) != 0, held = (event_mods & g) != 0;
+        if (g == KMOD_SHIFT && binding.shift_optional && held) return true;
+        return wanted == held;
+    });
 }
 
 bool InputMap::input_matches(const Binding& b, const InputEvent& event) {
@@ -124,12 +129,12 @@ std::vector<std::string> InputMap::actions_for(const InputEvent& event) const {
     int best = -1;
     for (const auto& a : actions_)
         for (const auto& b : a.bindings)
-            if (input_matches(b, event) && holds(event.mods, b.mods)) best = std::max(best, mod_groups(b.mods));
+            if (input_matches(b, event) && holds(event.mods, b)) best = std::max(best, mod_groups(b.mods));
     std::vector<std::string> found;
     if (best < 0) return found;
     for (const auto& a : actions_)
         for (const auto& b : a.bindings)
-            if (input_matches(b, event) && holds(event.mods, b.mods) && mod_groups(b.mods) == best) {
+            if (input_matches(b, event) && holds(event.mods, b) && mod_groups(b.mods) == best) {
                 found.push_back(a.name);
                 break;
             }

@@ -2,9 +2,10 @@
 // Names the player's inputs: "next", "prev", "refresh", "debug2",
 // "screenshot" and "fullscreen", each bound to keys, mouse buttons or the
 // wheel. Screens ask whether an event is an action instead of testing keys
-// themselves, so a binding changes in one place. When several bindings of
-// one key match, only those needing the most modifiers count: Alt+Enter is
-// "fullscreen" and not also "next".
+// themselves, so a binding changes in one place. A key binding fires only
+// with the modifiers it names (Ctrl+S is not "screenshot"), Shift excepted
+// for the bindings that say so; when several bindings of one key match,
+// only those needing the most modifiers count.
 #include <SDL.h>
 
 #include <string>
@@ -25,8 +26,14 @@ public:
         // Modifier groups that must be held: any of KMOD_CTRL, KMOD_SHIFT,
         // KMOD_ALT, KMOD_GUI (left or right side alike).
         Uint16 mods = 0;
+        // A key binding fires only with exactly the modifiers it names; one
+        // marked so also fires with Shift held besides (a player reading on
+        // with Shift still down).
+        bool shift_optional = false;
 
-        static Binding of_key(SDL_Keycode key, Uint16 mods = 0) { return {Kind::Key, key, 0, mods}; }
+        static Binding of_key(SDL_Keycode key, Uint16 mods = 0, bool shift_optional = false) {
+            return {Kind::Key, key, 0, mods, shift_optional};
+        }
         static Binding of_mouse(int button) { return {Kind::MouseButton, SDLK_UNKNOWN, button, 0}; }
         static Binding wheel_up() { return {Kind::WheelUp, SDLK_UNKNOWN, 0, 0}; }
         static Binding wheel_down() { return {Kind::WheelDown, SDLK_UNKNOWN, 0, 0}; }
@@ -72,7 +79,7 @@ private:
 
     static bool input_matches(const Binding& b, const InputEvent& event);
     static int mod_groups(Uint16 mods);
-    static bool holds(Uint16 event_mods, Uint16 required);
+    static bool holds(Uint16 event_mods, const Binding& binding);
     Action* find(std::string_view action);
     const Action* find(std::string_view action) const;
 

@@ -70,11 +70,16 @@ public:
     bool quit_requested() const { return quit_requested_; }
     int exit_code() const { return exit_code_; }
 
-    // The tree redraws only when something may have changed; nodes that
-    // animate call this every frame they move.
+    // The tree redraws only when something may have changed; setters call
+    // this when what they draw changes, and only then.
     void request_redraw() { redraw_ = true; }
     bool take_redraw() { bool r = redraw_; redraw_ = false; return r; }
     bool redraw_requested() const { return redraw_; }
+    // Nodes that run from frame to frame without always changing the
+    // picture (a tween typing a line) ask for the next frame here: the loop
+    // keeps stepping at the frame rate but draws only when asked to.
+    void request_frame() { frame_wanted_ = true; }
+    bool take_frame_request() { bool r = frame_wanted_; frame_wanted_ = false; return r; }
     // Nodes waiting for a moment in game time (timers) say how long they
     // wait, so an idle window can sleep until then instead of spinning.
     void wake_in(double game_seconds);
@@ -109,6 +114,7 @@ private:
     bool quit_requested_ = false;
     int exit_code_ = 0;
     bool redraw_ = true;
+    bool frame_wanted_ = false;
     double next_wake_ = -1;
 };
 

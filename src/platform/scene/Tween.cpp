@@ -11,6 +11,7 @@ void Tween::add(Track t, const SignalOwner* owner) {
         t.owner = owner->lifetime_token();
         t.has_owner = true;
     }
+    t.id = next_id_++;
     tweens_.push_back(std::move(t));
 }
 
@@ -19,7 +20,8 @@ void Tween::add_lerp(const std::string& key, std::function<void(T)> setter, T fr
                      double delay, const SignalOwner* owner) {
     Track t;
     t.key = key;
-    t.apply = [setter = std::move(setter), from, to](double p) { setter(lerp(from, to, p)); };
+    t.apply = std::make_shared<const std::function<void(double)>>(
+        [setter = std::move(setter), from, to](double p) { setter(lerp(from, to, p)); });
     t.duration = duration;
     t.delay = delay;
     add(std::move(t), owner);
@@ -55,34 +57,60 @@ bool Tween::remove(const std::string& key) {
     return tweens_.size() != before;
 }
 
+Tween::Track* Tween::find(std::uint64_t id) {
+    for (Track& t : tweens_)
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
 void Tween::_process(double delta) {
     if (!active_ || tweens_.empty()) return;
-    if (SceneTree* t = tree()) t->request_redraw();
-    // Setters may add or remove tweens; work by index on what is there now.
-    std::size_t count = tweens_.size();
-    for (std::size_t i = 0; i < count && i < tweens_.size(); ++i) {
-        Track& t = tweens_[i];
-        if (t.done) continue;
-        if (t.has_owner && t.owner.expired()) {
-            t.done = true;
+    // The setters ask for a redraw when what they draw changes; the tween
+    // only keeps the frames coming while it runs.
+    if (SceneTree* t = tree()) t->request_frame();
+    // A setter may add or remove tracks, which moves the list: step the
+    // tracks there were at the start by id, and find each one again after
+    // its setter ran instead of holding on to it.
+    std::vector<std::uint64_t> ids;
+    ids.reserve(tweens_.size());
+    for (const Track& t : tweens_) ids.push_back(t.id);
+    for (std::uint64_t id : ids) {
+        Track* t = find(id);
+        if (!t || t->done) continue;
+        if (t->has_owner && t->owner.expired()) {
+            t->done = true;
             continue;
         }
-        t.elapsed += delta;
-        if (t.elapsed < t.delay) continue;
-        double run = t.elapsed - t.delay;
-        double p = t.duration > 0 ? std::min(1.0, run / t.duration) : 1.0;
-        if (t.apply) t.apply(p);
-        if (p >= 1.0) t.done = true;
+        t->elapsed += delta;
+        if (t->elapsed < t->delay) continue;
+        double run = t->elapsed - t->delay;
+        double p = t->duration > 0 ? std::min(1.0, run / t->duration) : 1.0;
+        if (auto apply = t->apply) {
+            auto alive = lifetime_token();
+            (*apply)(p);
+            if (alive.expired()) return;
+            t = find(id);
+            if (!t) continue;
+        }
+        if (p >= 1.0) t->done = true;
     }
     complete_finished();
 }
 
 void Tween::finish_all() {
-    for (std::size_t i = 0; i < tweens_.size(); ++i) {
-        Track& t = tweens_[i];
-        if (t.done || (t.has_owner && t.owner.expired())) continue;
-        if (t.apply) t.apply(1.0);
-        t.done = true;
+    std::vector<std::uint64_t> ids;
+    for (const Track& t : tweens_) ids.push_back(t.id);
+    auto alive = lifetime_token();
+    for (std::uint64_t id : ids) {
+        Track* t = find(id);
+        if (!t || t->done || (t->has_owner && t->owner.expired())) continue;
+        if (auto apply = t->apply) {
+            (*apply)(1.0);
+            if (alive.expired()) return;
+            t = find(id);
+            if (!t) continue;
+        }
+        t->done = true;
     }
     complete_finished();
 }

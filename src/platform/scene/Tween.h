@@ -4,7 +4,9 @@
 // reports `tween_completed(key)` when it lands; `tween_all_completed` follows
 // once nothing is left running. Time is game time: paused with the tree,
 // scaled by the time scale.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,8 +51,11 @@ protected:
 
 private:
     struct Track {
+        std::uint64_t id = 0;
         std::string key;
-        std::function<void(double)> apply;  // takes progress 0..1
+        // Takes progress 0..1. Shared so a step can hold on to it while the
+        // setter adds or removes tracks and the list moves under it.
+        std::shared_ptr<const std::function<void(double)>> apply;
         std::function<void()> callback;
         double duration = 0;
         double delay = 0;
@@ -64,8 +69,10 @@ private:
     void add_lerp(const std::string& key, std::function<void(T)> setter, T from, T to, double duration, double delay,
                   const SignalOwner* owner);
     void complete_finished();
+    Track* find(std::uint64_t id);
 
     std::vector<Track> tweens_;
+    std::uint64_t next_id_ = 1;
     bool active_ = false;
 };
 
