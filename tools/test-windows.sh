@@ -10,7 +10,11 @@ start_wineserver
 trap stop_wineserver EXIT
 # Wine has no sound card here; SDL's dummy driver stands in.
 export SDL_AUDIODRIVER=dummy
-ctest --test-dir "$ROOT/build-windows" --output-on-failure -j "${QM_JOBS:-$(nproc)}" </dev/null
+# Wine's recycle bin is the Linux desktop trash under XDG_DATA_HOME: the
+# tests' files go to a trash of their own, never the user's.
+TEST_XDG="$(mktemp -d -t quillmoor-wine-xdg.XXXXXX)"
+XDG_DATA_HOME="$TEST_XDG" ctest --test-dir "$ROOT/build-windows" --output-on-failure -j "${QM_JOBS:-$(nproc)}" </dev/null
+rm -rf "$TEST_XDG"
 
 # The same short run on both systems, each printing its own figures.
 WORK="$(mktemp -d -t quillmoor-figures.XXXXXX)"

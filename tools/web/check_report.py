@@ -55,14 +55,19 @@ def decode_png(data):
 
 
 def cells(png):
+    """Average brightness per grid cell of the 16:9 picture inside the image:
+    a window of another shape shows the canvas letterboxed in its middle."""
     width, height, channels, rows = decode_png(png)
+    scale = min(width / 16.0, height / 9.0)
+    inner_w, inner_h = int(16 * scale), int(9 * scale)
+    left, top = (width - inner_w) // 2, (height - inner_h) // 2
     sums = [[0.0, 0] for _ in range(GRID_W * GRID_H)]
-    for y in range(0, height, 2):
+    for y in range(top, top + inner_h, 2):
         row = rows[y]
-        gy = y * GRID_H // height
-        for x in range(0, width, 2):
+        gy = (y - top) * GRID_H // inner_h
+        for x in range(left, left + inner_w, 2):
             i = x * channels
-            cell = sums[gy * GRID_W + x * GRID_W // width]
+            cell = sums[gy * GRID_W + (x - left) * GRID_W // inner_w]
             cell[0] += 0.299 * row[i] + 0.587 * row[i + 1] + 0.114 * row[i + 2]
             cell[1] += 1
     return [s / n if n else 0 for s, n in sums], (width, height)
@@ -88,8 +93,14 @@ worst = max(abs(a - b) for a, b in zip(web, linux))
 print("test-web: first screen %dx%d in the browser, %dx%d on Linux; largest cell difference %.1f of 255 (limit %.0f)"
       % (web_size + linux_size + (worst, TOLERANCE)))
 if canvas:
+    # What the player saw: the page's own canvas at the same moment.
     page, page_size = cells(canvas)
-    print("test-web: the page's canvas is %dx%d" % page_size)
+    page_worst = max(abs(a - b) for a, b in zip(page, linux))
+    print("test-web: the page's canvas, %dx%d, differs by at most %.1f" % (page_size + (page_worst,)))
+    worst = max(worst, page_worst)
+else:
+    print("test-web: the page's canvas could not be read")
+    sys.exit(1)
 if worst > TOLERANCE:
     print("test-web: the browser drew a different screen from Linux's")
     sys.exit(1)

@@ -7,9 +7,12 @@
 //    figures.
 var qmParams = new URLSearchParams(window.location.search);
 var qmOutput = [];
+var qmCanvas = '';
 Module['print'] = function (text) {
   qmOutput.push(text);
   console.log(text);
+  // The page's canvas still shows the frame the screenshot was taken of.
+  if (text.indexOf('screenshot: ') === 0 && Module['canvas']) qmCanvas = Module['canvas'].toDataURL('image/png');
 };
 Module['printErr'] = function (text) {
   qmOutput.push(text);
@@ -54,10 +57,9 @@ function qmReport(fields) {
       }
     });
   } catch (e) {}
-  var canvas = Module['canvas'];
   fields.output = qmOutput;
   fields.shots = shots;
-  fields.canvas = canvas ? canvas.toDataURL('image/png').split(',')[1] : '';
+  fields.canvas = qmCanvas ? qmCanvas.split(',')[1] : '';
   fields.page_ms = performance.now();
   if (performance.memory) fields.js_heap_bytes = performance.memory.usedJSHeapSize;
   fields.wasm_bytes = typeof HEAP8 !== 'undefined' ? HEAP8.length : 0;
