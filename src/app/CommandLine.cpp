@@ -15,6 +15,7 @@ const char* CommandLine::usage() {
            "  --scene ID            start at this screen (for example game/AchievementsGallery)\n"
            "  --window WxH          window size (default 1280x720)\n"
            "  --fullscreen          start in full screen\n"
+           "  --data-dir DIR        read story tables, pictures and sounds from DIR first\n"
            "  --dump FILE           print a value file (settings, progress, a save) as text\n"
            "  --check-story         check every story table and exit\n"
            "  --export-story WEEK   print a week's story table as JSON\n"
@@ -57,6 +58,8 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         } else if (a == "--fullscreen") {
             cl.app.fullscreen = true;
             cl.app.fullscreen_forced = true;
+        } else if (a == "--data-dir") {
+            if (auto v = value(i, a)) cl.data_dir = v;
         } else if (a == "--dump") {
             if (auto v = value(i, a)) cl.dump_file = v;
         } else if (a == "--check-story") {

@@ -10,6 +10,7 @@ namespace qm {
 struct CommandLine {
     AppOptions app;
     std::string user_dir;
+    std::string data_dir;
     bool fresh_user_dir = false;
     std::string start_scene;
     std::string dump_file;

@@ -105,10 +105,7 @@ bool story_tables_ok(std::string* error) {
 bool start_game(App& app, const std::string& start_scene, std::string* error) {
     // Developer messages of the platform land in the overlay, and on
     // standard error so that a missing picture is never silent.
-    auto report = [](const std::string& text) {
-        std::fprintf(stderr, "quillmoor: %s\n", text.c_str());
-        dprint(text);
-    };
+    auto report = [](const std::string& text) { dwarn(text); };
     OS::set_message_sink(report);
     PictureCache::set_message_sink(report);
 

@@ -26,6 +26,15 @@ int game_main(int argc, char** argv) {
         return 0;
     }
     if (!cl.user_dir.empty()) UserDir::set_override(cl.user_dir);
+    if (!cl.data_dir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(cl.data_dir, ec)) {
+            std::fprintf(stderr, "quillmoor: --data-dir %s is not a folder; name a folder laid out like data/.\n",
+                         cl.data_dir.c_str());
+            return 2;
+        }
+        Resources::put_first(cl.data_dir);
+    }
 
     // Developer commands that never open the game.
     if (!cl.dump_file.empty()) return dump_value_file(cl.dump_file, std::cout, std::cerr);

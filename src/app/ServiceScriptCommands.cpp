@@ -88,8 +88,25 @@ std::string expect_file(ScriptRunner&, const std::vector<std::string>& args) {
     return "expected the file " + args[0] + " in the user folder " + UserDir::path().string() + ", found none";
 }
 
-std::string expect_value(ScriptRunner&, const std::vector<std::string>& args) {
+// A word in double quotes, its escapes undone; false for any other word.
+bool unquote(const std::string& word, std::string* out) {
+    if (word.size() < 2 || word.front() != '"' || word.back() != '"') return false;
+    std::string text;
+    for (std::size_t i = 1; i + 1 < word.size(); ++i) {
+        if (word[i] == '\\' && i + 2 < word.size()) ++i;
+        text += word[i];
+    }
+    *out = std::move(text);
+    return true;
+}
+
+std::string expect_value(ScriptRunner& runner, const std::vector<std::string>& plain) {
+    // The words as written: "1" is a string and 1 a number, in the path and
+    // in the value, as --dump shows them.
+    std::vector<std::string> args = runner.raw_args();
+    if (args.size() != plain.size()) args = plain;
     if (args.size() < 3) return "usage: expect-value USERFILE PATH VALUE";
+    if (std::string name; unquote(args[0], &name)) args[0] = name;
     std::filesystem::path file;
     if (auto error = user_file_or_error(args[0], &file); !error.empty()) return error;
     std::string load_error;
@@ -112,6 +129,7 @@ std::string expect_value(ScriptRunner&, const std::vector<std::string>& args) {
 }  // namespace
 
 Value parse_script_value(const std::string& text) {
+    if (std::string s; unquote(text, &s)) return s;
     if (text == "true") return true;
     if (text == "false") return false;
     if (text == "null") return Value();
@@ -121,7 +139,6 @@ Value parse_script_value(const std::string& text) {
     if (parse_int(text, &i)) return i;
     double d = 0;
     if (parse_real(text, &d)) return d;
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
     return text;
 }
 
@@ -132,17 +149,30 @@ bool find_value_at(const Value& root, const std::string& path, Value* found, std
         *found = here;
         return true;
     }
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t slash = path.find('/', start);
-        std::string step = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        start = slash == std::string::npos ? path.size() + 1 : slash + 1;
+    // Steps split at "/" outside quotes: a quoted step is a string key, a
+    // bare decimal step a whole-number key or index, anything else a string.
+    std::vector<std::string> steps(1);
+    bool in_quotes = false;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        char c = path[i];
+        if (c == '"') in_quotes = !in_quotes;
+        if (c == '\\' && in_quotes && i + 1 < path.size()) {
+            steps.back() += c;
+            c = path[++i];
+        } else if (c == '/' && !in_quotes) {
+            steps.emplace_back();
+            continue;
+        }
+        steps.back() += c;
+    }
+    for (const std::string& written : steps) {
+        std::string step = written;
+        bool quoted = unquote(written, &step);
         std::string where = walked.empty() ? "the top" : "\"" + walked + "\"";
         std::int64_t index = 0;
-        bool numeric = step_as_index(step, &index);
+        bool numeric = !quoted && step_as_index(step, &index);
         if (here.is_dict()) {
-            const Value* next = numeric ? here.find(index) : nullptr;
-            if (!next) next = here.find(step);
+            const Value* next = numeric ? here.find(index) : here.find(step);
             if (!next) {
                 *error = "no key \"" + step + "\" at " + where + "; the keys there are " + keys_text(here);
                 return false;
@@ -160,7 +190,7 @@ bool find_value_at(const Value& root, const std::string& path, Value* found, std
                      ", not a dictionary or array";
             return false;
         }
-        walked += (walked.empty() ? "" : "/") + step;
+        walked += (walked.empty() ? "" : "/") + written;
     }
     *found = here;
     return true;

@@ -4,11 +4,12 @@
 //   expect-file USERFILE            a file of that name exists in the user folder
 //   expect-value USERFILE PATH VALUE
 //                                   the value file holds VALUE at PATH
-// PATH walks dictionaries and arrays, its steps split at "/" ("" or "." is
-// the whole value); a step that is a decimal number is tried as a whole-number
-// key or array index first, then as a string key. VALUE is a whole number, a
-// real with a decimal point, true, false, null, {} or [] (empty containers),
-// or else a string; a string in escaped quotes (\"5\") is always a string.
+// Keys and values are written as --dump shows them: 1 is a number and "1" a
+// string. PATH walks dictionaries and arrays, its steps split at "/" ("" or
+// "." is the whole value); a bare decimal step is a whole-number key or an
+// array index, a step in quotes ("7") a string key. VALUE is a whole number,
+// a real with a decimal point, true, false, null, {} or [] (empty
+// containers), a string in quotes, or a bare word, which is a string too.
 #include <string>
 #include <vector>
 

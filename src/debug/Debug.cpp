@@ -162,9 +162,9 @@ std::vector<Debug::PerformanceLine> Debug::performance_lines() const {
     if (heap > 0) {
         lines.emplace_back("static mem", mib_form(heap));
         lines.emplace_back("static mem max", mib_form(OS::static_memory_peak_bytes()));
-    } else if (std::uint64_t rss = OS::current_rss_bytes(); rss > 0) {
-        lines.emplace_back("static mem", mib_form(rss));
-        lines.emplace_back("static mem max", mib_form(OS::peak_rss_bytes()));
+    } else if (OS::ResidentMemory rss = OS::resident_memory(); rss.current > 0) {
+        lines.emplace_back("static mem", mib_form(rss.current));
+        lines.emplace_back("static mem max", mib_form(rss.peak));
     }
     return lines;
 }
@@ -194,6 +194,11 @@ void dprint(const std::string& text, bool reversed) {
         return;
     }
     if (std::getenv("QM_DPRINT")) std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void dwarn(const std::string& text) {
+    std::fprintf(stderr, "quillmoor: %s\n", text.c_str());
+    if (Debug* overlay = Debug::get()) overlay->dprint(text);
 }
 
 void dprint2(const Value& value) {

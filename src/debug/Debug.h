@@ -80,7 +80,13 @@ private:
 };
 
 // Shorthands used everywhere: forward to the overlay when there is one.
+// dprint is developer chatter only: dropped outside developer mode.
 void dprint(const std::string& text, bool reversed = false);
 void dprint2(const Value& value);
+// The one sink for warnings and errors of the game and the platform (a save
+// that could not be written, a missing picture): always on standard error,
+// and in the overlay too in developer mode, so a player's build is never
+// silent about what went wrong.
+void dwarn(const std::string& text);
 
 }  // namespace qm

@@ -15,6 +15,7 @@ void ContentManager::init_content(std::vector<std::string> lines) {
 }
 
 void ContentManager::clear() {
+    shown_a_line = false;
     d_content_arr.clear();
     idx = 0;
     active = true;
@@ -22,10 +23,32 @@ void ContentManager::clear() {
 }
 
 std::string ContentManager::play_content() {
-    if (idx < 0 || idx > last_index()) return {};
-    std::string line = act_content_arr[static_cast<std::size_t>(idx)];
-    PARSER->play_content(line);
-    return line;
+    // Cue lines are announced and passed over here, in a loop: a run of them
+    // must never nest a call per line.
+    auto alive = lifetime_token();
+    while (idx >= 0 && idx <= last_index()) {
+        std::string line = act_content_arr[static_cast<std::size_t>(idx)];
+        if (!ContentParser::is_cue(line)) {
+            shown_a_line = true;
+            PARSER->play_content(line);
+            return line;
+        }
+        PARSER->announce_cue(line);
+        if (alive.expired()) return {};
+        if (idx >= last_index()) {
+            // A cue as the last line ends the lines, as a press there would.
+            if (active && is_content_done()) {
+                active = false;
+                report_content_done();
+            }
+            return line;
+        }
+        ++idx;
+        const std::string& next = act_content_arr[static_cast<std::size_t>(idx)];
+        if (std::find(d_content_arr.begin(), d_content_arr.end(), next) == d_content_arr.end())
+            d_content_arr.push_back(next);
+    }
+    return {};
 }
 
 void ContentManager::next_dialogue() {

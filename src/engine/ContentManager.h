@@ -23,6 +23,9 @@ public:
     int idx = 0;
     bool active = true;
     bool emit_done = false;
+    // A line a player can see has been handed to the typewriter since the
+    // last reset (cue lines are not seen).
+    bool shown_a_line = false;
 
     ContentParser* parser() const { return PARSER; }
 

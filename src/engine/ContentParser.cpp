@@ -33,6 +33,10 @@ ContentParser::ContentParser() : Node("ContentParser") {
     TWEEN->tween_all_completed.connect(this, [this] { _on_Tween_tween_all_completed(); });
 }
 
+bool ContentParser::is_cue(const std::string& line) { return line.rfind(ANIMATION_CUE, 0) == 0; }
+
+void ContentParser::announce_cue(const std::string& line) { animation_detected.emit(line); }
+
 RichTextLabel* ContentParser::cnode() const { return cnode_alive_.expired() ? nullptr : cnode_; }
 
 void ContentParser::set_cnode(RichTextLabel* label) {
@@ -44,11 +48,17 @@ ContentManager* ContentParser::sequencer() const { return dynamic_cast<ContentMa
 
 void ContentParser::play_content(const std::string& line, bool single_line) {
     if (playing) return;
-    if (line.rfind(ANIMATION_CUE, 0) == 0) {
-        // A cue is never shown: it is announced and the scene moves on.
+    if (is_cue(line)) {
+        // A cue is never shown: it is announced and the scene moves on. A
+        // cue as a choice's response counts as a response fully shown; the
+        // scene's own lines are not touched.
         auto alive = lifetime_token();
-        animation_detected.emit(line);
+        announce_cue(line);
         if (alive.expired()) return;
+        if (single_line) {
+            single_done.emit();
+            return;
+        }
         if (ContentManager* manager = sequencer()) manager->next_dialogue();
         return;
     }

@@ -45,6 +45,9 @@ public:
 
     // Shows one line; ignored while a line is typing.
     void play_content(const std::string& line, bool single_line = false);
+    // A line that is a cue ("[animation]…"): announced, never shown.
+    static bool is_cue(const std::string& line);
+    void announce_cue(const std::string& line);
     // Completes the typing line at once.
     void force_content();
     // Drops the typing line without completing it or reporting anything, so

@@ -1,6 +1,7 @@
 #include "engine/StoryChecker.h"
 
 #include <array>
+#include <set>
 
 namespace qm {
 
@@ -30,7 +31,184 @@ std::string missing_scene_message(const std::string& what, std::string_view outc
            scene + "||\" or correct the outcome.";
 }
 
+// The keys other parts of the game start by name: the special endings, the
+// completion screen's post-end rules and the gallery, the scene manager's
+// direct starts and default, the office's follow-ups and the week scenes.
+const std::vector<std::string>& keys_named_directly() {
+    static const std::vector<std::string> keys = {
+        "week1_intro1", "game_intro1", "week1_end1", "week1_badend1",
+        "customer3_final", "customer3_collateral_yourself", "customer3_end_s1_1", "customer3_end_s1_5",
+        "customer3_amount3_2b", "customer3_end_s2_1", "customer3_end_s2_1$$$2", "customer3_end_s2_1$$$3",
+        "monster1_end_a_1",
+        "post_end_week1_c1_necklace_1", "post_end_week1_m1_amount0_1", "post_end_week1_c2_interest2_1",
+        "post_end_week1_m2_amount1_1", "post_end_week1_c3_amount2_1", "post_end_week1_c4_wedding_ring_1",
+        "post_end_week1_m3_amount0_1", "post_end_week1_c5_amount2_1",
+        "customer1_collateral_necklace", "monster1_amount0", "customer2_interest2", "monster2_amount1",
+        "customer3_amount2", "customer4_collateral_wedding_ring", "monster3_amount0", "customer5_amount2",
+        "customer5_a_choice", "customer5_b_choice", "customer5_a1_choice",
+    };
+    return keys;
+}
+
+// The scenes of a client's encounter that the office starts by stage name.
+constexpr std::array<std::string_view, 17> STAGE_SCENES = {
+    "intro",    "infostart", "postinfo",  "amount0",   "amount1",       "amount2",
+    "amount3",  "collateralintro", "interestintro", "interest0", "interest1", "interest2",
+    "deadlineintro", "final", "rejected", "end_a_1", "end_b_1"};
+// The stages that offer one button per entry of their group.
+constexpr std::array<std::string_view, 4> QUESTION_STAGES = {"info", "collateral", "deadline", "reason"};
+// The scenes the office starts when the player idles or clicks an object.
+constexpr std::array<std::string_view, 6> OFFICE_SCENES = {"idle_day1",  "mirror_day1",   "cashregister_day1",
+                                                           "door_day1",  "windows_day1", "shelf_day1"};
+// Entries of the week-1 special ending chains that end on their last line
+// by design: no rule starts those chains.
+constexpr std::array<std::string_view, 5> ENDS_ON_LAST_LINE = {
+    "monster1_end_s1_4||", "customer2_end_s1_1||", "customer2_end_s1_2||", "customer2_end_s1_3||",
+    "customer5_end_s1_5||"};
+constexpr std::string_view CUE_PREFIX = "[animation]";
+
+bool shows_a_line(const StoryEntry& entry) {
+    for (const std::string& line : entry.content)
+        if (!line.starts_with(CUE_PREFIX)) return true;
+    return false;
+}
+
+std::string upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+bool has_scene_with_prefix(const StoryTable& table, const std::string& prefix) {
+    for (const StoryEntry& entry : table.entries())
+        if (entry.key.starts_with(prefix)) return true;
+    return false;
+}
+
+// Follows a chain from `first` through outcomes and choices; true when some
+// path reaches an outcome ending in "_FINAL_END". `stop` gets the last scene
+// of a path that ends anywhere else.
+bool reaches_final_end(const StoryTable& table, const std::string& first, std::string* stop) {
+    std::set<std::string> seen;
+    std::vector<std::string> todo{first};
+    while (!todo.empty()) {
+        std::string scene = todo.back();
+        todo.pop_back();
+        if (!seen.insert(scene).second) continue;
+        auto variants = table.variants_of(scene);
+        if (variants.empty()) {
+            *stop = scene;
+            continue;
+        }
+        for (const StoryEntry* entry : variants) {
+            std::vector<std::string> outcomes;
+            bool chosen = false;
+            for (const ChoiceRecord& c : entry->choices)
+                if (!c.choice.empty()) {
+                    outcomes.push_back(c.outcome);
+                    chosen = true;
+                }
+            if (!chosen && entry->outcome) outcomes.push_back(*entry->outcome);
+            if (outcomes.empty()) *stop = scene;
+            for (const std::string& outcome : outcomes) {
+                if (outcome.ends_with("_FINAL_END")) return true;
+                std::string next = StoryChecker::scene_named_by(outcome);
+                if (next.empty()) {
+                    *stop = scene;
+                    continue;
+                }
+                todo.push_back(next);
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+const std::vector<std::string>& StoryChecker::week1_clients() {
+    static const std::vector<std::string> clients = {"customer1", "monster1",  "customer2", "monster2",
+                                                     "customer3", "customer4", "monster3",  "customer5"};
+    return clients;
+}
+
+std::vector<StoryError> StoryChecker::check_completeness(const StoryTable& table) {
+    std::vector<StoryError> errors;
+    auto missing = [&](const std::string& message) { errors.push_back(StoryError{table.file_name(), 0, message}); };
+    auto add_entry = [](const std::string& key) { return " Add an entry \"=== " + key + "||\"."; };
+
+    for (const StoryEntry& entry : table.entries()) {
+        bool offers = false;
+        for (const ChoiceRecord& c : entry.choices) offers = offers || !c.choice.empty();
+        if (entry.outcome || offers || is_one_of(std::string_view(entry.key), ENDS_ON_LAST_LINE)) continue;
+        errors.push_back(StoryError{table.file_name(), entry.source_line,
+                                    "entry \"" + entry.key +
+                                        "\" ends in neither an outcome nor a choice, so its scene stalls on its "
+                                        "last line; add \"-> OUTCOME\" or a choice \"?1 Caption -> OUTCOME\"."});
+    }
+    if (table.week() != 1) return errors;
+
+    if (table.entries().empty()) missing("the week-1 table holds no entry at all; the week cannot be played.");
+    for (const std::string& key : keys_named_directly())
+        if (!table.has_scene(key))
+            missing("the table has no scene \"" + key + "\", which the game starts by name." + add_entry(key));
+    for (const std::string& client : week1_clients()) {
+        for (std::string_view stage : STAGE_SCENES) {
+            std::string key = client + "_" + std::string(stage);
+            if (!table.has_scene(key))
+                missing("client " + client + " has no scene \"" + key + "\" for its encounter." + add_entry(key));
+        }
+        for (std::string_view stage : QUESTION_STAGES) {
+            std::string prefix = client + "_" + std::string(stage) + "_";
+            if (!has_scene_with_prefix(table, prefix))
+                missing("client " + client + " has no question for its \"" + std::string(stage) +
+                        "\" stage; add at least one entry \"=== " + prefix + "NAME||\".");
+        }
+        std::string tag = upper(client);
+        const std::string* name = table.full_name_of(tag);
+        if (!name || name->empty())
+            missing("client tag " + tag + " has no full name; add a line \"@name " + tag + " = Full Name\".");
+    }
+    for (std::string_view scene : OFFICE_SCENES)
+        if (!table.has_scene(scene))
+            missing("the table has no scene \"" + std::string(scene) + "\", which the office starts." +
+                    add_entry(std::string(scene)));
+    struct Chain {
+        const char* what;
+        const char* first;
+    };
+    for (Chain chain : {Chain{"the week intro", "week1_intro1"}, Chain{"the good week ending", "week1_end1"},
+                        Chain{"the bad week ending", "week1_badend1"}}) {
+        if (!table.has_scene(chain.first)) continue;  // reported above
+        std::string stop;
+        if (!reaches_final_end(table, chain.first, &stop)) {
+            const StoryEntry* at = stop.empty() ? nullptr : table.find(stop + "||");
+            errors.push_back(StoryError{table.file_name(), at ? at->source_line : 0,
+                                        std::string(chain.what) + " from \"" + chain.first +
+                                            "\" never reaches an outcome ending in \"_FINAL_END\"" +
+                                            (stop.empty() ? std::string() : " (it stops at \"" + stop + "\")") +
+                                            "; end its last scene with \"-> " + chain.first +
+                                            "_FINAL_END\" or link the chain on."});
+        }
+    }
+    return errors;
+}
+
+std::vector<StoryError> StoryChecker::check_warnings(const StoryTable& table) {
+    std::vector<StoryError> warnings;
+    for (const StoryEntry& entry : table.entries()) {
+        if (shows_a_line(entry)) continue;
+        std::string scene = StoryTable::scene_key_of(entry.key);
+        bool names_itself = entry.outcome && scene_named_by(*entry.outcome) == scene;
+        for (const ChoiceRecord& c : entry.choices) names_itself = names_itself || scene_named_by(c.outcome) == scene;
+        if (!names_itself) continue;
+        warnings.push_back(StoryError{table.file_name(), entry.source_line,
+                                      "warning: entry \"" + entry.key +
+                                          "\" has only cue lines and names itself as what follows, so it restarts "
+                                          "once a frame with nothing shown; give it a line or another outcome."});
+    }
+    return warnings;
+}
 
 std::string StoryChecker::scene_named_by(std::string_view outcome) {
     if (outcome.starts_with(CUTSCENE_PREFIX)) {

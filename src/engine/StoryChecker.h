@@ -5,6 +5,7 @@
 // "..._INTRO_DONE", "idle_done", "object_done") are not looked up.
 #include <string>
 #include <string_view>
+#include <string_view>
 #include <vector>
 
 #include "engine/StoryError.h"
@@ -17,6 +18,25 @@ public:
     // One error per outcome that names a missing scene, at the line of the
     // entry that reports it, in table order.
     static std::vector<StoryError> check_references(const StoryTable& table);
+
+    // What a table must hold for the game to play its week through. For
+    // every week: an entry that ends in neither an outcome nor a choice
+    // stalls its scene and is an error (but for the few entries the shipped
+    // week-1 chains hold that way on purpose). For week 1 besides: the keys
+    // the game starts by name, every stage scene of every client with a
+    // question group for each question stage, the week intro and both week
+    // endings through to their final outcomes, the office's idle and object
+    // scenes, and a full name for every client. A missing key is reported
+    // without a line, a faulty entry at its line.
+    static std::vector<StoryError> check_completeness(const StoryTable& table);
+
+    // Problems that do not stop the game: an entry with no line a player can
+    // see (only cue lines) whose outcome or choice names itself restarts
+    // with nothing shown, frame after frame.
+    static std::vector<StoryError> check_warnings(const StoryTable& table);
+
+    // The client ids of the week-1 roster, in the order they arrive.
+    static const std::vector<std::string>& week1_clients();
 
     // The scene an outcome asks for (the cutscene prefix "%%_" removed), or
     // "" when the outcome is a signal that names no scene.

@@ -12,6 +12,7 @@
 #include "engine/StoryReader.h"
 #include "game/Globals.h"
 #include "platform/controls/Button.h"
+#include "platform/scene/SceneTree.h"
 #include "scripts/Save.h"
 #include "sound/Sound.h"
 
@@ -79,6 +80,14 @@ void StoryManager::_ready() {
 }
 
 void StoryManager::_process(double) {
+    if (held_end_) {
+        HeldEnd end = std::move(*held_end_);
+        held_end_.reset();
+        blank_end_frame_ = tree() ? tree()->frame_count() : 0;
+        auto alive = lifetime_token();
+        scene_ended.emit(end.outcome, prev_key, end.source);
+        if (alive.expired()) return;
+    }
     // NEXT and PREV show while a scene plays its lines; choices take their place.
     bool lines = scene_running_ && !HUD->choices_visible();
     HUD->NEXT->set_visible(lines);
@@ -98,6 +107,7 @@ void StoryManager::initialize(const std::string& arc, const std::string& scene_k
 }
 
 void StoryManager::start_scene() {
+    held_end_.reset();
     PARSER->stop();
     pending_response_wait = false;
     response_lines_.clear();
@@ -134,8 +144,7 @@ void StoryManager::report_missing_scene() {
                   "\"), so nothing plays and no outcome follows. Add \"=== " + curr_key +
                   "||\" to the story file, or start a scene that exists.";
     }
-    dprint(message);
-    std::cerr << message << '\n';
+    dwarn(message);
 }
 
 // --- the player's input ---
@@ -184,24 +193,29 @@ void StoryManager::_on_Choice_clicked(Choice* button) {
         pending_response_wait = false;
         CONTENT->clear();
         HUD->toggle_choices(false);
-        if (!button->response.empty()) {
-            response_lines_ = split_lines(button->response);
-            type_next_response_line();
-        } else {
-            end_scene(button->outcome, FROM_CHOICE);
-        }
+        response_lines_ = button->response.empty() ? std::vector<std::string>{} : split_lines(button->response);
+        // A response of cue lines alone shows nothing: the outcome follows.
+        if (!type_next_response_line()) end_scene(button->outcome, FROM_CHOICE);
         if (alive.expired() || button_alive.expired()) return;
     }
     choice_clicked.emit(button);
 }
 
 bool StoryManager::type_next_response_line() {
-    if (response_lines_.empty()) return false;
-    std::string line = response_lines_.front();
-    response_lines_.erase(response_lines_.begin());
-    PARSER->stop();
-    PARSER->play_content(line, true);
-    return true;
+    auto alive = lifetime_token();
+    while (!response_lines_.empty()) {
+        std::string line = response_lines_.front();
+        response_lines_.erase(response_lines_.begin());
+        PARSER->stop();
+        if (ContentParser::is_cue(line)) {
+            PARSER->announce_cue(line);
+            if (alive.expired()) return true;
+            continue;
+        }
+        PARSER->play_content(line, true);
+        return true;
+    }
+    return false;
 }
 
 void StoryManager::_on_ContentParser_single_done() { pending_response_wait = true; }
@@ -212,6 +226,19 @@ void StoryManager::end_scene(const std::string& outcome, const char* source) {
     scene_running_ = false;
     CONTENT->active = false;
     response_lines_.clear();
+    // A scene that ends without showing anything may start itself again at
+    // once (cue lines only, naming itself): the second such end in a frame
+    // waits for the next frame, so the chain never nests without bound and
+    // the game keeps drawing and hearing input.
+    if (!CONTENT->shown_a_line) {
+        std::uint64_t frame = tree() ? tree()->frame_count() : 0;
+        if (frame == blank_end_frame_ && tree()) {
+            held_end_ = HeldEnd{outcome, source};
+            if (tree()) tree()->request_frame();
+            return;
+        }
+        blank_end_frame_ = frame;
+    }
     scene_ended.emit(outcome, prev_key, source);
 }
 

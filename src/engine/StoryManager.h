@@ -6,6 +6,7 @@
 // layout (story_mode false) has the client's box and the player's box; the
 // full-screen layout (story_mode true) one main box. The story player, the
 // scene manager, the intro players and the story runner all drive it.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,6 +81,14 @@ private:
 
     bool scene_running_ = false;
     std::vector<std::string> response_lines_;
+    // An end held over to the next frame, and the frame of the last end of
+    // a scene that showed nothing.
+    struct HeldEnd {
+        std::string outcome;
+        std::string source;
+    };
+    std::optional<HeldEnd> held_end_;
+    std::uint64_t blank_end_frame_ = ~std::uint64_t{0};
 };
 
 }  // namespace qm

@@ -24,6 +24,9 @@ StoryPlayer::StoryPlayer() : Node("StoryPlayer") {
     STORYMANAGER = add<StoryManager>();
     BGmusic = add<AudioPlayer>("BGmusic");
     BGmusic->set_bus("background");
+    // The scene's music streams as it plays: decoding it whole cost the
+    // first frame tens of milliseconds and megabytes.
+    BGmusic->set_streamed(true);
     BGmusic->set_loop(true);
 
     STORYMANAGER->scene_started.connect(this, [this](const std::string& key) { _on_StoryManager_scene_started(key); });
@@ -40,8 +43,7 @@ bool StoryPlayer::load_story(int week) {
     if (!table) {
         std::string message = "The story of week " + std::to_string(week) + " cannot be loaded: " + error +
                               ". Fix the story file (quillmoor --check-story lists every problem).";
-        dprint(message);
-        std::cerr << message << '\n';
+        dwarn(message);
         return false;
     }
     use_story(std::move(table));

@@ -42,11 +42,18 @@ int check_story_command(const std::filesystem::path& story_dir, std::ostream& ou
             std::vector<StoryError> findings = StoryLint::check(table);
             errors.insert(errors.end(), findings.begin(), findings.end());
         }
+        std::vector<StoryError> gaps = StoryChecker::check_completeness(table);
+        errors.insert(errors.end(), gaps.begin(), gaps.end());
+        std::vector<StoryError> warnings = StoryChecker::check_warnings(table);
         out << name << ": " << counted(table.entries().size(), "entry", "entries") << ", "
             << counted(table.line_count(), "line", "lines") << ", "
-            << (errors.empty() ? std::string("ok") : counted(errors.size(), "error", "errors")) << "\n";
+            << (errors.empty() ? std::string("ok") : counted(errors.size(), "error", "errors"))
+            << (warnings.empty() ? std::string() : ", " + counted(warnings.size(), "warning", "warnings")) << "\n";
         for (const StoryError& error : errors) {
             err << error.to_string() << "\n";
+        }
+        for (const StoryError& warning : warnings) {
+            err << warning.to_string() << "\n";
         }
         sound = sound && errors.empty();
     }

@@ -48,7 +48,7 @@ void Achievements::_enter_tree() {
 void Achievements::load_achievements() {
     Save* save = Save::get();
     if (!save) {
-        dprint("Achievements: there is no Save service, so no record is kept. Create the services first.");
+        dwarn("Achievements: there is no Save service, so no record is kept. Create the services first.");
         achievements_data = Value();
         return;
     }
@@ -59,7 +59,7 @@ void Achievements::load_achievements() {
         record = save->__load_database(file_name);
     }
     if (!record.is_dict()) {
-        dprint("Achievements: progress.dat can be neither read nor written, so no achievement is counted this run.");
+        dwarn("Achievements: progress.dat can be neither read nor written, so no achievement is counted this run.");
         achievements_data = Value();
         return;
     }
@@ -71,6 +71,12 @@ void Achievements::load_achievements() {
 void Achievements::update_achievements(const std::string& key) {
     Value record = achievements_data;
     if (!record.is_dict()) return;
+    // The record's own entries are no achievements: counting "seen" would
+    // turn the list of announced ones into a number.
+    if (key == "seen") {
+        dwarn("Achievements: \"" + key + "\" is the record's own entry and cannot be counted; use another key.");
+        return;
+    }
     record.set(key, record.get(key).as_int() + 1);
     check_progress(record);
     Save* save = Save::get();
@@ -80,7 +86,7 @@ void Achievements::update_achievements(const std::string& key) {
     }
     // The record in memory stays as counted, so an achievement already
     // announced in this run is not announced again at the next update.
-    dprint("Achievements: progress.dat could not be written; the record of this run is kept in memory only.");
+    dwarn("Achievements: progress.dat could not be written; the record of this run is kept in memory only.");
 }
 
 void Achievements::check_progress(Value record) {

@@ -114,7 +114,7 @@ void Globals::start_up() {
 void Globals::fill_true_names() {
     std::string error;
     auto table = StoryTable::load_week(Resources::dir() / "story", 1, &error);
-    if (!table) dprint("The clients' full names could not be read: " + error + ". Clients are shown as CLIENT.");
+    if (!table) dwarn("The clients' full names could not be read: " + error + ". Clients are shown as CLIENT.");
     true_names = Value::dict();
     for (const char* tag : CLIENT_TAGS) {
         const std::string* name = table ? table->full_name_of(tag) : nullptr;
@@ -142,7 +142,7 @@ void Globals::_on_Anim_animation_finished(const std::string& name) {
 
 void Globals::_on_Anim_animation_started(const std::string& name) {
     if (name != "intro" || !next_scene.is_string() || !tree()) return;
-    if (!tree()->change_scene(next_scene.as_string())) dprint(tree()->last_error());
+    if (!tree()->change_scene(next_scene.as_string())) dwarn(tree()->last_error());
 }
 
 // --- progress counters and special endings ---
@@ -254,7 +254,7 @@ void Globals::screenshot() {
     if (app->capture_png(file.string(), &error))
         last_screenshot_ = file.string();
     else
-        dprint("The screenshot was not saved: " + error);
+        dwarn("The screenshot was not saved: " + error);
 }
 
 // --- achievements and notifications ---

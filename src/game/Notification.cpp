@@ -90,14 +90,14 @@ void Notification::start_notification(const std::string& text, const Value& titl
     NOTIFUI->set_content(text);
     NOTIFUI->set_title(title);
     if (!NOTIFUI->set_icon(icon) && !icon.empty())
-        dprint("Notification: the icon " + icon + " cannot be loaded; the notification shows without one.");
+        dwarn("Notification: the icon " + icon + " cannot be loaded; the notification shows without one.");
     NOTIFUI->set_size({NotifUI::DEFAULT_WIDTH, NotifUI::DEFAULT_HEIGHT});
     NOTIFUI->fit_to_content();
     NOTIF->set_size(NOTIFUI->size());
 
     std::string name = animation;
     if (!ANIM->has_animation(name)) {
-        dprint("Notification: there is no animation \"" + animation + "\"; playing \"" + DEFAULT_ANIM + "\".");
+        dwarn("Notification: there is no animation \"" + animation + "\"; playing \"" + DEFAULT_ANIM + "\".");
         name = DEFAULT_ANIM;
     }
     // Always from the start, even when asked for directly during another round.

@@ -29,6 +29,9 @@ Save* Save::get() { return instance; }
 void Save::_enter_tree() {
     if (started_) return;
     started_ = true;
+    // Writes killed half-way leave their temporary files; nothing reads them.
+    fs::path dir = UserDir::path();
+    if (!dir.empty()) AtomicFile::remove_stale_temporaries(dir);
     load_scene_counters();
 }
 
@@ -47,7 +50,7 @@ void Save::load_scene_counters() {
     }
     // A damaged counter file would otherwise stay damaged until the next
     // scene start; counting starts afresh and the file is mended now.
-    dprint("scenes.dat in " + file.parent_path().string() +
+    dwarn("scenes.dat in " + file.parent_path().string() +
            " holds no counter table; the seen-scene counters start empty and the file is rewritten.");
     scenes = Value::dict();
     __save_database("scenes", scenes);
@@ -65,15 +68,34 @@ fs::path Save::file_for(const std::string& name, const fs::path& dir) const {
 Value Save::__load_database(const std::string& name, const fs::path& dir) const {
     fs::path file = file_for(name, dir);
     if (file.empty()) return Value();
-    return AtomicFile::load_value(file);
+    std::string error;
+    bool damaged = false;
+    Value value = AtomicFile::load_value(file, &error, &damaged);
+    if (damaged) damaged_[file.string()] = error;
+    return value;
 }
 
 bool Save::__save_database(const std::string& name, const Value& value, const fs::path& dir) const {
     fs::path file = file_for(name, dir);
     if (file.empty()) return false;
     std::string error;
+    if (auto it = damaged_.find(file.string()); it != damaged_.end()) {
+        std::string why = it->second;
+        damaged_.erase(it);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(file, ec))) {
+            std::string move_error;
+            fs::path aside = AtomicFile::move_aside_damaged(file, &move_error);
+            if (aside.empty()) {
+                dwarn(why + " " + move_error + " It is left as it is and not written over.");
+                return false;
+            }
+            dwarn(why + " It was moved aside to " + aside.string() + " and the file is written afresh; the old content "
+                  "can be recovered from there.");
+        }
+    }
     if (AtomicFile::store_value(file, value, &error)) return true;
-    dprint(error);
+    dwarn(error);
     return false;
 }
 
@@ -114,7 +136,7 @@ bool Save::save_game() { return update_save(save_name); }
 
 bool Save::write_slot(const std::string& slot) {
     if (!has_slot_data()) {
-        dprint("No slot has been started or loaded in this run, so nothing was saved to " + slot + ".dat.");
+        dwarn("No slot has been started or loaded in this run, so nothing was saved to " + slot + ".dat.");
         return false;
     }
     return __save_database(slot, data);
@@ -131,7 +153,12 @@ bool Save::load_save(const std::string& slot) {
     const std::string& name = slot_or_current(slot);
     Value stored = __load_database(name);
     if (!stored.is_dict()) {
-        if (!stored.is_null()) dprint(name + ".dat holds no save data (not a dictionary); it was not loaded.");
+        if (!stored.is_null()) dwarn(name + ".dat holds no save data (not a dictionary); it was not loaded.");
+        return false;
+    }
+    if (!stored.get("progress").is_dict()) {
+        dwarn(name + ".dat holds no \"progress\" dictionary, so the game could never save into it; the slot is "
+              "treated as empty.");
         return false;
     }
     data = stored.deep_copy();

@@ -9,6 +9,7 @@
 // slot can be overwritten by an empty save. Reachable as /root/Save or
 // Save::get().
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "platform/scene/Node.h"
@@ -29,6 +30,9 @@ public:
     Value data = Value::dict();
 
     // name → <dir>/<name>.dat; a missing, unreadable or corrupt file reads as null.
+    // A file that is there but cannot be read is moved aside to
+    // <name>.dat.damaged-<time> before anything writes over it, with a
+    // message on standard error, so it can still be recovered.
     // An empty dir means the user folder. A name that could reach outside the
     // folder reads as null and is never written.
     Value __load_database(const std::string& name, const std::filesystem::path& dir = {}) const;
@@ -45,7 +49,8 @@ public:
     // loaded (the save data has no "progress" entry).
     bool update_save(const std::string& slot = "");
     bool update_save_min(const std::string& slot = "");
-    // Only a slot file holding a dictionary loads; otherwise nothing changes.
+    // Only a slot file holding a dictionary with "progress" loads (without it
+    // the game could never save into the slot); otherwise nothing changes.
     bool load_save(const std::string& slot = "");
     Value get_save(bool deep = false) const;
     const std::string& get_savename() const { return save_name; }
@@ -65,6 +70,8 @@ private:
     void load_scene_counters();
 
     bool started_ = false;
+    // Files read as damaged in this run, by path, with why.
+    mutable std::map<std::string, std::string> damaged_;
 };
 
 }  // namespace qm

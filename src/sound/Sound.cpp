@@ -18,6 +18,8 @@ Sound::Sound() : Node("Sound") {
         auto* player = add<AudioPlayer>("bgm" + std::to_string(n));
         player->set_bus("background");
         player->set_loop(true);
+        // Music streams from its file; only effects are decoded whole.
+        player->set_streamed(true);
     }
     for (int n = 1; n <= EFFECT_CHANNELS; ++n) add<AudioPlayer>("effects" + std::to_string(n))->set_bus("effects");
 }
@@ -36,7 +38,7 @@ AudioPlayer* Sound::channel_or_message(const char* kind, int channel) const {
     std::string name = kind + std::to_string(channel);
     if (auto* player = Node::get<AudioPlayer>(name)) return player;
     int count = std::string(kind) == "bgm" ? MUSIC_CHANNELS : EFFECT_CHANNELS;
-    dprint("Sound has no channel " + name + "; use a channel number from 1 to " + std::to_string(count) + ".");
+    dwarn("Sound has no channel " + name + "; use a channel number from 1 to " + std::to_string(count) + ".");
     return nullptr;
 }
 

@@ -233,3 +233,25 @@ TEST_F(ContentSequencerTest, EachLineTakesThePlayersTextSpeed) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(DialogueBoxMarker, ALineCountsAsShownExactlyWhenEveryCharacterIsVisible) {
+    DialogueBox box("DIALOGUE", Rect2(0, 0, 600, 80), DialogueBox::Growth::Down);
+    box.set_text("[color=#fff125]Hello[/color], you.");
+    int total = box.get_total_character_count();
+    ASSERT_EQ(total, 11) << "markup is not counted";
+    struct Case {
+        int visible;
+        bool shown;
+    };
+    for (Case c : {Case{0, false}, Case{1, false}, Case{total - 1, false}, Case{total, true}, Case{total + 5, true},
+                   Case{-1, true}}) {
+        box.set_visible_characters(c.visible);
+        EXPECT_EQ(box.fully_shown(), c.shown) << c.visible << " of " << total;
+    }
+}
+
+}  // namespace
+}  // namespace qm

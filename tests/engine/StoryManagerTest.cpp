@@ -251,3 +251,59 @@ TEST(StoryManager, TheButtonsAndTheNextAndPrevHandlersMoveTheLines) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+using testing::PlayerWorld;
+using testing::table_from;
+
+TEST(StoryManagerCues, ASceneOfCuesThatStartsItselfAgainIsHeldToOneStartAFrame) {
+    // Without the hold, each restart nested inside the last until the stack
+    // ran out.
+    PlayerWorld w(false, table_from("=== a||\n[animation]x\n-> a\n=== b||\n[animation]y\n[animation]z\nPLAYER||Hi.\n-> b_end\n"));
+    int cues = 0;
+    w.parser->animation_detected.connect([&](const std::string&) { ++cues; });
+    w.player->story_done.connect([&](const std::string& o) {
+        if (o == "a") w.player->new_scene("a");
+    });
+    w.player->new_scene("a");
+    int after_start = cues;
+    EXPECT_LE(after_start, 3) << "a start runs the cue once or twice, not without bound";
+    for (int i = 0; i < 10; ++i) w.tree.step(1.0 / 60);
+    EXPECT_GE(cues, after_start + 9) << "the scene goes on restarting, once a frame";
+    EXPECT_LE(cues, after_start + 11);
+
+    // A run of cue lines before a line is passed in one go to that line.
+    w.player->new_scene("b");
+    EXPECT_EQ(w.hud->DIALOGUE2->text(), "Hi.");
+}
+
+TEST(StoryManagerCues, AResponseThatBeginsWithACueTypesTheResponseAndKeepsItsOutcome) {
+    PlayerWorld w(false, table_from("=== q||\nPLAYER||Old line one.\nPLAYER||Old line two.\n"
+                                     "?1 Nod -> nodded\n  > [animation]nod\n  > PLAYER||Of course.\n"
+                                     "?2 Blink -> blinked\n  > [animation]blink\n"));
+    std::vector<std::string> cues;
+    w.parser->animation_detected.connect([&](const std::string& c) { cues.push_back(c); });
+    w.player->new_scene("q");
+    w.play_through();
+    ASSERT_TRUE(w.hud->choices_visible());
+    w.choice(1)->pressed.emit();
+    EXPECT_EQ(cues, std::vector<std::string>{"[animation]nod"});
+    EXPECT_EQ(w.hud->DIALOGUE2->text(), "Of course.") << "the response, not the scene's old lines";
+    w.type_out();
+    w.next();
+    w.next();
+    ASSERT_EQ(w.ended.size(), 1u);
+    EXPECT_EQ(w.ended[0].outcome, "nodded");
+
+    // A response of cues alone shows nothing, and its outcome follows at once.
+    w.player->new_scene("q");
+    w.play_through();
+    w.choice(2)->pressed.emit();
+    ASSERT_EQ(w.ended.size(), 2u);
+    EXPECT_EQ(w.ended[1].outcome, "blinked");
+}
+
+}  // namespace
+}  // namespace qm

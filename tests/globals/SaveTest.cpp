@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "ServicesFixture.h"
+#include "platform/files/OS.h"
 #include "platform/files/ValueCodec.h"
 
 namespace qm {
@@ -189,6 +190,21 @@ TEST_F(SaveStore, TimestampOfNowHasTheSixFields) {
     EXPECT_TRUE(std::regex_match(save().get_timestamp(), form)) << save().get_timestamp();
 }
 
+TEST_F(SaveStore, TheSaveTitleTellsTheLocalDateHourAndMinute) {
+    start();
+    // Read around the title, so a minute that turns in between still agrees.
+    OS::DateTime before = OS::local_datetime();
+    std::string title = save().get_timestamp();
+    OS::DateTime after = OS::local_datetime();
+    auto title_of = [](const OS::DateTime& t) {
+        std::string full = Save::format_timestamp(t.year, t.month, t.day, t.hour, t.minute, 0);
+        return full.substr(0, full.rfind('-'));  // without the seconds
+    };
+    std::string shown = title.substr(0, title.rfind('-'));
+    EXPECT_TRUE(shown == title_of(before) || shown == title_of(after))
+        << title << " against " << title_of(before) << " / " << title_of(after);
+}
+
 TEST_F(SaveStore, SlotPathsLieInTheUserFolderAndNamesCannotLeaveIt) {
     start();
     EXPECT_EQ(save().get_save_path("save3"), UserDir::path() / "save3.dat");
@@ -226,6 +242,58 @@ TEST_F(SaveStore, PathsExistOnDiskOrAsResources) {
     EXPECT_TRUE(save().path_exists("story/Story1.txt"));
     EXPECT_FALSE(save().path_exists("scenes/no_such_picture"));
     EXPECT_FALSE(save().path_exists(""));
+}
+
+TEST_F(SaveStore, AFailedWriteIsReportedOnStandardErrorInAPlayersBuild) {
+    start();
+    // A folder where the file should go: the rename onto it fails.
+    std::filesystem::create_directory(dir_ / "save3.dat");
+    ::testing::internal::CaptureStderr();
+    bool written = save().__save_database("save3", Value::dict({{"savetitle", "x"}}));
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(written);
+    EXPECT_NE(err.find("save3.dat"), std::string::npos) << "stderr: " << err;
+}
+
+TEST_F(SaveStore, ADamagedFileIsMovedAsideBeforeItIsWrittenAfresh) {
+    // One bit flipped in a record of achievements: it no longer decodes, and
+    // the start rewrites it; the player's record must survive beside it.
+    std::string good = ValueCodec::encode(Value::dict({{"seen", Value::array({"youwin"})}, {"youwin", 1}}));
+    std::string flipped = good;
+    flipped[0] = static_cast<char>(flipped[0] ^ 0x10);
+    {
+        std::ofstream(dir_ / "progress.dat", std::ios::binary) << flipped;
+    }
+    ::testing::internal::CaptureStderr();
+    start();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    std::vector<std::filesystem::path> asides;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+        if (e.path().filename().string().rfind("progress.dat.damaged-", 0) == 0) asides.push_back(e.path());
+    ASSERT_EQ(asides.size(), 1u) << "stderr: " << err;
+    std::ifstream in(asides[0], std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, flipped);
+    EXPECT_NE(err.find(asides[0].string()), std::string::npos) << "stderr says where it went: " << err;
+    EXPECT_TRUE(save().__load_database("progress").is_dict()) << "a fresh record is written";
+}
+
+TEST_F(SaveStore, TemporaryFilesOfKilledWritesAreRemovedAtStart) {
+    std::ofstream(dir_ / ".save1.dat.4194999-3-77.tmp") << "half a save";
+    std::ofstream(dir_ / "notes.tmp") << "not ours";
+    start();
+    EXPECT_FALSE(std::filesystem::exists(dir_ / ".save1.dat.4194999-3-77.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "notes.tmp"));
+}
+
+TEST_F(SaveStore, ASlotWithoutProgressLoadsAsAnEmptySlot) {
+    start();
+    ASSERT_TRUE(AtomicFile::store_value(dir_ / "save2.dat", Value::dict({{"savetitle", "JAN-1-2026-0-0-0"}})));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(save().load_save("save2"));
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(save().has_slot_data());
+    EXPECT_NE(err.find("save2.dat"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(ScriptValue, WrittenValuesTakeTheirKind) {
     }
 }
 
-TEST(ScriptValue, PathStepsTryWholeNumberKeysBeforeStringKeys) {
+TEST(ScriptValue, BareNumberStepsAreNumberKeysAndQuotedStepsStringKeys) {
     Value root = Value::dict({
         {"progress", Value::dict({{1, Value::dict({{"customer3", Value::dict({{"x", 2}})}})},
                                   {"goals", Value::dict({{1, "week one"}})},
@@ -42,14 +42,16 @@ TEST(ScriptValue, PathStepsTryWholeNumberKeysBeforeStringKeys) {
         Value want;
     };
     for (const Case& c : {Case{"progress/1/customer3/x", Value(2)}, Case{"progress/goals/1", Value("week one")},
-                          Case{"progress/7", Value("string seven")}, Case{"seen/1", Value("neutral")},
+                          Case{"progress/\"7\"", Value("string seven")}, Case{"seen/1", Value("neutral")},
+                          Case{"\"progress\"/\"goals\"/1", Value("week one")},
                           Case{"", root}, Case{".", root}}) {
         Value found;
         std::string error;
         ASSERT_TRUE(find_value_at(root, c.path, &found, &error)) << c.path << ": " << error;
         EXPECT_EQ(found, c.want) << c.path;
     }
-    for (const char* bad : {"progress/2", "seen/2", "seen/first", "progress/1/customer3/x/deeper", "progress/01"}) {
+    for (const char* bad : {"progress/2", "seen/2", "seen/first", "progress/1/customer3/x/deeper", "progress/01",
+                            "progress/7", "progress/\"1\"", "seen/\"1\""}) {
         Value found;
         std::string error;
         EXPECT_FALSE(find_value_at(root, bad, &found, &error)) << bad;
@@ -122,6 +124,58 @@ TEST_F(HeadlessGame, ExpectFileAndExpectValueReadTheUserFolder) {
     EXPECT_NE(wrong.find("found 1"), std::string::npos) << wrong;
     std::string kind = run_script("expect-value config.dat text_speed 1\n");
     EXPECT_NE(kind.find("found 0.05"), std::string::npos) << kind;
+}
+
+TEST_F(HeadlessGame, ExpectValueTellsTheNumberOneFromTheStringOne) {
+    save().new_save("save2");
+    save().data.get("progress").set(1, "number key");
+    save().data.get("progress").set("1", 1);
+    ASSERT_TRUE(save().update_save_min("save2"));
+    struct Case {
+        const char* line;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"expect-value save2.dat progress/1 \"number key\"", true},
+        {"expect-value save2.dat progress/\"1\" 1", true},
+        {"expect-value save2.dat progress/\"1\" \"1\"", false},
+        {"expect-value save2.dat progress/1 1", false},
+        {"expect-value \"save2.dat\" \"progress\"/\"1\" 1", true},
+    };
+    for (const Case& c : cases) {
+        std::string result = run_script(std::string(c.line) + "\n");
+        EXPECT_EQ(result.empty(), c.passes) << c.line << ": " << result;
+    }
+}
+
+TEST_F(HeadlessGame, ScriptNumbersAreCheckedWholeAndInRange) {
+    struct Case {
+        const char* line;
+        const char* message;  // "" when the line passes
+    };
+    const Case cases[] = {
+        {"wait 0.25", ""},
+        {"expect-pixel 10 10 #000000 255", ""},
+        {"expect-pixel 1200x 370 #000000", "expect-pixel X takes a whole number, not \"1200x\""},
+        {"expect-pixel 10 3.5 #000000", "expect-pixel Y takes a whole number"},
+        {"expect-pixel 1920 10 #000000", "expect-pixel X takes a whole number from 0 to 1919"},
+        {"expect-pixel 10 -1 #000000", "from 0 to 1079"},
+        {"expect-pixel 10 10 #000000 8x", "expect-pixel TOLERANCE takes a whole number"},
+        {"expect-pixel 10 10 #000000 300", "from 0 to 255"},
+        {"expect-pixel 10 10 #000000 8 9", "usage: expect-pixel"},
+        {"wait 1s", "wait SECONDS takes a number, not \"1s\""},
+        {"wait -1", "wait SECONDS takes a number from 0"},
+        {"wait nan", "takes a number"},
+        {"wait 0x10", "takes a number"},
+        {"wait \"\"", "takes a number"},
+    };
+    for (const Case& c : cases) {
+        std::string result = run_script(std::string(c.line) + "\n");
+        if (!*c.message)
+            EXPECT_EQ(result, "") << c.line;
+        else
+            EXPECT_NE(result.find(c.message), std::string::npos) << c.line << ": " << result;
+    }
 }
 
 TEST_F(HeadlessGame, GotoSwitchesAtOnceAndNamesAnUnknownScreen) {

@@ -132,6 +132,21 @@ TEST(SceneTree, ScreenChangesApplyAtFrameEndAndUnknownIdsKeepTheScreen) {
     EXPECT_EQ(built, 3);
 }
 
+TEST(SceneTree, FreeingTheCurrentScreenClearsIt) {
+    // A current screen left pointing at a freed node would be read later.
+    SceneTree tree;
+    tree.set_scene_resolver([](const std::string&, std::string*) { return std::make_unique<Node>("Menu"); });
+    ASSERT_TRUE(tree.change_scene("game/Menu"));
+    tree.flush();
+    ASSERT_NE(tree.current_scene(), nullptr);
+    tree.current_scene()->queue_free();
+    EXPECT_NE(tree.current_scene(), nullptr) << "gone only at the end of the frame";
+    tree.flush();
+    EXPECT_EQ(tree.current_scene(), nullptr);
+    EXPECT_EQ(tree.current_scene_id(), "");
+    EXPECT_EQ(tree.root()->child_count(), 0u);
+}
+
 TEST(SceneTree, GroupsListMembersInTreeOrder) {
     SceneTree tree;
     Node* a = tree.root()->add<Node>("A");

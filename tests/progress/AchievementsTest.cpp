@@ -127,5 +127,19 @@ TEST(AchievementsStore, DamagedRecordsAreMadeUsableAgain) {
     }
 }
 
+TEST(AchievementsStore, TheRecordsOwnEntryIsRefusedAsAKey) {
+    // Counting "seen" turned the announced list into a number, and "Relief"
+    // was announced again.
+    TempUserDir dir;
+    GameRun run;
+    run.globals().update_progress("youwin");
+    run.run_for(5);
+    ASSERT_FALSE(run.popup().notifying);
+    run.globals().update_progress("seen");
+    run.globals().update_progress("youwin");
+    EXPECT_EQ(stored_record(), Value::dict({{"seen", Value::array({"youwin"})}, {"youwin", 2}}));
+    EXPECT_FALSE(run.popup().notifying);
+}
+
 }  // namespace
 }  // namespace qm

@@ -257,6 +257,28 @@ TEST_F(SilentAudio, PlayersOutlivingTheServerStayUsable) {
     EXPECT_EQ(finished_count_, 1);
 }
 
+TEST_F(SilentAudio, StreamedMusicIsNeverDecodedWholeAndStillRunsItsCourse) {
+    // Music decoded whole cost the first frame tens of milliseconds and
+    // megabytes; a streamed player opens the file and keeps no samples.
+    testing::write_file(dir_ / "music/piece.wav", wav_bytes(0.5));
+    auto* p = tree_.root()->add<AudioPlayer>("Music");
+    p->set_streamed(true);
+    p->set_stream("music/piece.wav");
+    p->finished.connect([this] { ++finished_count_; });
+    EXPECT_EQ(server_->cached_sound_count(), 0u) << "nothing decoded whole";
+    EXPECT_NEAR(p->length_seconds(), 0.5, 0.05);
+    p->play();
+    for (int i = 0; i < 20; ++i) tree_.step(0.02);
+    EXPECT_EQ(finished_count_, 0);
+    for (int i = 0; i < 10; ++i) tree_.step(0.02);
+    EXPECT_EQ(finished_count_, 1);
+
+    // An effect beside it is still decoded whole, as short sounds should be.
+    auto* effect = add_player("sfx/half.wav");
+    EXPECT_NEAR(effect->length_seconds(), 0.5, 0.01);
+    EXPECT_EQ(server_->cached_sound_count(), 1u);
+}
+
 TEST(AudioServer, SoundDevicePlaysAndReportsTheEnd) {
     testing::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     AudioServer server(false);

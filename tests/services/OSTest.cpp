@@ -154,9 +154,16 @@ TEST(OSFigures, MemoryAndCpuFiguresAreMeasured) {
     for (int i = 0; i < 20'000'000; ++i) sink = sink + i * 0.5;
     EXPECT_GT(OS::process_cpu_seconds(), cpu);
     EXPECT_GT(OS::current_rss_bytes(), 0u);
-    EXPECT_GE(OS::peak_rss_bytes(), OS::current_rss_bytes());
+    // One reading: two could straddle a growth the peak has not caught up with.
+    OS::ResidentMemory rss = OS::resident_memory();
+    EXPECT_GT(rss.current, 0u);
+    EXPECT_GE(rss.peak, rss.current);
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's heap is not the C library's";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer's heap is not the C library's";
+#endif
 #endif
     std::uint64_t heap = OS::static_memory_bytes();
     {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cctype>
+#include <fstream>
+#include <sstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -115,6 +119,113 @@ TEST(StoryChecker, NamesTheSceneAnOutcomeAsksFor) {
     EXPECT_EQ(StoryChecker::scene_named_by("monster1_end_s2_2"), "monster1_end_s2_2");
     EXPECT_EQ(StoryChecker::scene_named_by("%%_customer3_end_s1_5_FINAL_END"), "");
     EXPECT_EQ(StoryChecker::scene_named_by("object_done"), "");
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// The shipped week-1 table with one thing broken, as a writer's slip or a
+// damaged copy would break it: each must be reported, none may check "ok".
+std::string shipped_week1() {
+    std::ifstream in(std::string(QM_SOURCE_DIR) + "/data/story/Story1.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Deletes the first line after `after` (a "=== key||" line or any line)
+// that begins with `prefix`.
+std::string without_line(std::string text, const std::string& after, const std::string& prefix) {
+    std::size_t from = text.find(after);
+    if (from == std::string::npos) return "(no " + after + ")";
+    std::size_t at = text.find("\n" + prefix, from == 0 ? 0 : from - 1);
+    if (at == std::string::npos) return "(no " + prefix + ")";
+    std::size_t end = text.find('\n', at + 1);
+    text.erase(at, end - at);
+    return text;
+}
+
+std::vector<StoryError> completeness_of(const std::string& text) {
+    StoryFileParser::ParseResult result = StoryFileParser::parse(text, "data/story/Story1.txt", 1);
+    EXPECT_TRUE(result.ok()) << result.error.to_string();
+    return result.ok() ? StoryChecker::check_completeness(*result.table) : std::vector<StoryError>{};
+}
+
+TEST(StoryCompleteness, TheShippedTablesHoldEverythingTheGameStarts) {
+    EXPECT_TRUE(completeness_of(shipped_week1()).empty());
+}
+
+TEST(StoryCompleteness, ADamagedWeekOneTableIsReportedWithWhatIsMissing) {
+    const std::string full = shipped_week1();
+    ASSERT_GT(full.size(), 1000u);
+    std::string first_entry = full.substr(0, full.find("\n===", full.find("\n===") + 1) + 1);
+    // Lines are counted in the shipped table, so writers' edits above an
+    // entry never break the case.
+    auto line_of = [&](const std::string& heading) {
+        return static_cast<int>(std::count(full.begin(), full.begin() + full.find(heading), '\n')) + 1;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;  // a part of one reported message
+        int line;             // the line of that message, -1 when any
+    };
+    const Case cases[] = {
+        {"an empty file", "", "holds no entry at all", 0},
+        {"cut short after its first entry", first_entry, "has no scene \"game_intro1\"", 0},
+        {"cut short: a client's stage scene", first_entry, "client customer2 has no scene \"customer2_postinfo\"", 0},
+        {"cut short: a question group", first_entry, "client monster3 has no question for its \"deadline\" stage", 0},
+        {"a stage entry's outcome line deleted", without_line(full, "=== customer2_postinfo||", "-> "),
+         "entry \"customer2_postinfo||\" ends in neither an outcome nor a choice",
+         line_of("=== customer2_postinfo||")},
+        {"an @name line deleted", without_line(full, "@name CUSTOMER2", "@name CUSTOMER2"),
+         "client tag CUSTOMER2 has no full name", 0},
+        {"a link of the good ending deleted", without_line(full, "=== week1_end5||", "-> "),
+         "the good week ending from \"week1_end1\" never reaches", -1},
+        {"the first post-end scene renamed",
+         [&] {
+             std::string t = full;
+             t.replace(t.find("=== post_end_week1_c1_necklace_1||"), 34, "=== post_end_week1_c1_necklace_9||");
+             return t;
+         }(),
+         "no scene \"post_end_week1_c1_necklace_1\"", 0},
+        {"an object scene renamed",
+         [&] {
+             std::string t = full;
+             std::size_t at = t.find("=== shelf_day1||");
+             t.replace(at, 16, "=== shelves_day1||");
+             return t;
+         }(),
+         "no scene \"shelf_day1\", which the office starts", 0},
+    };
+    for (const Case& c : cases) {
+        auto errors = completeness_of(c.text);
+        bool found = false;
+        for (const StoryError& e : errors)
+            if (e.message.find(c.message) != std::string::npos && (c.line < 0 || e.line == c.line)) found = true;
+        EXPECT_TRUE(found) << c.what << ": expected \"" << c.message << "\" among " << errors.size() << " errors"
+                           << (errors.empty() ? "" : "; first: " + errors.front().to_string());
+    }
+}
+
+TEST(StoryCompleteness, EveryWeekReportsADeadEndAndWarnsOfACueOnlySceneThatNamesItself) {
+    const std::string text =
+        "=== idle_day1||v1\nPLAYER||Rain.\n-> idle_done\n"
+        "=== stuck||\nPLAYER||And then?\n"
+        "=== spin||\n[animation]blink\n-> spin\n"
+        "=== shown||\nPLAYER||Again.\n-> shown\n";
+    StoryFileParser::ParseResult result = StoryFileParser::parse(text, "data/story/Story2.txt", 2);
+    ASSERT_TRUE(result.ok()) << result.error.to_string();
+    auto errors = StoryChecker::check_completeness(*result.table);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].line, 4);
+    EXPECT_NE(errors[0].message.find("\"stuck||\" ends in neither"), std::string::npos);
+    auto warnings = StoryChecker::check_warnings(*result.table);
+    ASSERT_EQ(warnings.size(), 1u) << "a scene with a line to show may name itself";
+    EXPECT_EQ(warnings[0].line, 6);
 }
 
 }  // namespace

@@ -109,6 +109,15 @@ TEST(StoryFileParser, ReadsChoicesWithCaptionsResponsesAndEmptyCaptions) {
     EXPECT_EQ(entry->choices[3].choice, " two blanks");
 }
 
+TEST(StoryFileParser, AcceptsAFifthChoice) {
+    StoryTable table = parsed("=== a||\nPLAYER||Pick.\n?1 A -> a1\n?2 B -> a2\n?3 C -> a3\n?4 D -> a4\n?5 E -> a5\n");
+    const StoryEntry* entry = table.find("a||");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->choices.size(), 5u);
+    EXPECT_EQ(entry->choices[4].choice, "E");
+    EXPECT_EQ(entry->choices[4].outcome, "a5");
+}
+
 TEST(StoryFileParser, KeepsAnOutcomeBesideChoicesInEitherOrder) {
     StoryTable table = parsed(
         "=== a||\nx\n-> a_end\n?1 -> b\n"

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "engine/StoryFileParser.h"
 #include "engine/StoryTools.h"
 
 namespace qm {
@@ -19,7 +21,12 @@ protected:
                ("qm-story-tools-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        write("Story1.txt", "=== a||\nPLAYER||One.\nPLAYER||Two.\n-> b\n=== b||\nPLAYER||Three.\n-> b_end\n");
+        // Week 1 must hold what the game starts by name: the shipped table.
+        std::ifstream shipped(std::string(QM_SOURCE_DIR) + "/data/story/Story1.txt", std::ios::binary);
+        std::stringstream text;
+        text << shipped.rdbuf();
+        week1_ = text.str();
+        write("Story1.txt", week1_);
         write("Story2.txt", "=== idle_day1||v1\nPLAYER||Rain.\n-> idle_done\n");
         write("Story3.txt", "=== idle_day1||v1\nPLAYER||Rain.\n-> idle_done\n");
     }
@@ -30,7 +37,16 @@ protected:
     }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
+    // "Story1: 331 entries, 1781 lines, " as the check counts the shipped table.
+    std::string week1_counts() const {
+        auto result = StoryFileParser::parse(week1_, "Story1.txt", 1);
+        return "Story1: " + std::to_string(result.table->entries().size()) + " entries, " +
+               std::to_string(result.table->line_count()) + " lines, ";
+    }
+    int week1_lines() const { return static_cast<int>(std::count(week1_.begin(), week1_.end(), '\n')); }
+
     fs::path dir_;
+    std::string week1_;
     std::ostringstream out_;
     std::ostringstream err_;
 };
@@ -38,25 +54,29 @@ protected:
 TEST_F(StoryToolsCommands, CheckStoryCountsEachSoundTable) {
     EXPECT_EQ(check_story_command(dir_, out_, err_), 0);
     EXPECT_EQ(out_.str(),
-              "Story1: 2 entries, 3 lines, ok\n"
+              week1_counts() + "ok\n"
               "Story2: 1 entry, 1 line, ok\n"
               "Story3: 1 entry, 1 line, ok\n");
     EXPECT_EQ(err_.str(), "");
 }
 
 TEST_F(StoryToolsCommands, CheckStoryReportsEveryProblemAndFails) {
-    write("Story1.txt", "=== a||\nPLAYER||One.\n-> gone\n=== b||\nPLAYER||Two.\n?1 Go -> lost\n");
+    write("Story1.txt", week1_ + "=== a||\nPLAYER||One.\n-> gone\n=== b||\nPLAYER||Two.\n?1 Go -> lost\n");
     write("Story2.txt", "=== idle_day1\nPLAYER||Rain.\n");
     fs::remove(dir_ / "Story3.txt");
     EXPECT_EQ(check_story_command(dir_, out_, err_), 1);
     EXPECT_EQ(out_.str(),
-              "Story1: 2 entries, 2 lines, 2 errors\n"
+              [&] {
+                  auto result = StoryFileParser::parse(week1_, "Story1.txt", 1);
+                  return "Story1: " + std::to_string(result.table->entries().size() + 2) + " entries, " +
+                         std::to_string(result.table->line_count() + 2) + " lines, 2 errors\n";
+              }() +
               "Story2: not loaded, 1 error\n"
               "Story3: not loaded, 1 error\n");
     EXPECT_EQ(err_.str(),
-              path("Story1.txt") + ":1: the outcome of entry \"a||\" names the scene \"gone\", which has no entry; "
+              path("Story1.txt") + ":" + std::to_string(week1_lines() + 1) + ": the outcome of entry \"a||\" names the scene \"gone\", which has no entry; "
               "add an entry \"=== gone||\" or correct the outcome.\n" +
-              path("Story1.txt") + ":4: choice ?1 of entry \"b||\" names the scene \"lost\", which has no entry; "
+              path("Story1.txt") + ":" + std::to_string(week1_lines() + 4) + ": choice ?1 of entry \"b||\" names the scene \"lost\", which has no entry; "
               "add an entry \"=== lost||\" or correct the outcome.\n" +
               path("Story2.txt") + ":1: entry key \"idle_day1\" has no \"||\"; write it as \"idle_day1||\" "
               "(or with a variant, \"idle_day1||v1\").\n" +

@@ -138,3 +138,97 @@ TEST_F(AtomicFile, ValueTooDeepToStoreIsReportedAndNothingIsWritten) {
     EXPECT_TRUE(names_in(dir_).empty());
     loop.erase("self");  // a container that holds itself is never freed otherwise
 }
+
+TEST_F(AtomicFile, ANamedPipeOrAFolderInPlaceOfAValueFileReadsAsDamagedWithoutBlocking) {
+    // Opening a pipe for reading would wait for a writer forever.
+    fs::create_directory(dir_ / "config.dat");
+    std::vector<const char*> names{"config.dat"};
+#ifndef _WIN32
+    // Windows keeps its named pipes out of the file system.
+    fs::path pipe = dir_ / "progress.dat";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    names.push_back("progress.dat");
+#endif
+    for (const char* name : names) {
+        std::string error;
+        bool damaged = false;
+        EXPECT_TRUE(qm::AtomicFile::load_value(dir_ / name, &error, &damaged).is_null()) << name;
+        EXPECT_TRUE(damaged) << name;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << name << ": " << error;
+    }
+    bool damaged = true;
+    EXPECT_TRUE(qm::AtomicFile::load_value(dir_ / "save4.dat", nullptr, &damaged).is_null());
+    EXPECT_FALSE(damaged) << "a missing file is not damaged";
+}
+
+TEST_F(AtomicFile, AFileAboveTheSizeLimitReadsAsDamagedWithAMessage) {
+    fs::path big = dir_ / "progress.dat";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << '\xc4';  // some bytes; what they hold does not matter
+        out.seekp(static_cast<std::streamoff>(qm::AtomicFile::MAX_VALUE_FILE_BYTES));
+        out << 'x';
+    }
+    std::string error;
+    bool damaged = false;
+    EXPECT_TRUE(qm::AtomicFile::load_value(big, &error, &damaged).is_null());
+    EXPECT_TRUE(damaged);
+    EXPECT_NE(error.find("treated as damaged"), std::string::npos) << error;
+}
+
+TEST_F(AtomicFile, ADamagedFileMovedAsideKeepsItsBytesAndOnlyTheNewestThreeCopiesStay) {
+    fs::path file = dir_ / "progress.dat";
+    std::vector<fs::path> asides;
+    for (int i = 0; i < 5; ++i) {
+        write_raw(file, "copy " + std::to_string(i));
+        fs::path aside = qm::AtomicFile::move_aside_damaged(file);
+        ASSERT_FALSE(aside.empty());
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(aside.parent_path(), dir_);
+        EXPECT_EQ(aside.filename().string().rfind("progress.dat.damaged-", 0), 0u) << aside;
+        asides.push_back(aside);
+    }
+    auto names = names_in(dir_);
+    ASSERT_EQ(names.size(), 3u);
+    for (int i = 2; i < 5; ++i) {
+        std::ifstream in(asides[static_cast<std::size_t>(i)], std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content, "copy " + std::to_string(i)) << "the newest copies stay, byte for byte";
+    }
+}
+
+TEST_F(AtomicFile, StaleTemporaryFilesGoByTheirPatternOnly) {
+    // A pid that cannot be running (above the kernel's pid limit).
+    const std::string dead = "4194999";
+#ifdef _WIN32
+    // Windows tells no parent; this process is running just as surely.
+    const std::string alive = std::to_string(qm::process_id());
+#else
+    const std::string alive = std::to_string(::getppid());
+#endif
+    struct File {
+        std::string name;
+        bool removed;
+    };
+    const File files[] = {
+        {".progress.dat." + dead + "-0-123456.tmp", true},
+        {".save1.dat." + dead + "-17-5.tmp", true},
+        {".config.dat." + alive + "-0-1.tmp", false},  // another copy of the game still writes it
+        {"progress.dat", false},
+        {"notes.tmp", false},
+        {".progress.dat.tmp", false},
+        {".hidden." + dead + "-x-1.tmp", false},
+        {"progress.dat.damaged-20260101-000000", false},
+    };
+    for (const File& f : files) write_raw(dir_ / f.name, "x");
+    EXPECT_EQ(qm::AtomicFile::remove_stale_temporaries(dir_), 2);
+    for (const File& f : files) EXPECT_EQ(!fs::exists(dir_ / f.name), f.removed) << f.name;
+}
+
+TEST_F(AtomicFile, TheDataReachesTheDiskBeforeTheRenameCommitsIt) {
+    std::vector<std::string> steps;
+    qm::AtomicFile::set_step_observer([&](std::string_view s) { steps.emplace_back(s); });
+    ASSERT_TRUE(qm::AtomicFile::store_value(dir_ / "save1.dat", Value::dict({{"savetitle", "x"}})));
+    qm::AtomicFile::set_step_observer(nullptr);
+    EXPECT_EQ(steps, (std::vector<std::string>{"write", "flush", "rename", "flush folder"}));
+}

@@ -70,6 +70,13 @@ TEST(SystemFiles, TemporaryFoldersAreFreshAndSeparate) {
     EXPECT_TRUE(make_temp_dir(tmp.path() / "missing" / "deeper", "x").empty());
 }
 
+TEST(SystemFiles, RunningProcessesAreToldFromGoneOnes) {
+    EXPECT_TRUE(process_is_running(process_id()));
+    EXPECT_FALSE(process_is_running(0));
+    // Above Linux's largest pid, and not a multiple of four as Windows' are.
+    EXPECT_FALSE(process_is_running(4194999));
+}
+
 TEST(SystemFiles, EnvironmentValuesRoundTrip) {
     const std::string name = "QM_SYSTEM_FILES_TEST";
     unset_env(name);

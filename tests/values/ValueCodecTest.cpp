@@ -193,3 +193,22 @@ TEST(ValueCodec, RandomAndDamagedBytesNeverCrash) {
     }
     EXPECT_GT(decoded, 0);
 }
+
+TEST(ValueCodec, BytesThatWouldEachBecomeAContainerAreRefusedWhileRealFilesDecode) {
+    // An array of four million empty dictionaries: one byte each in the
+    // file, hundreds of bytes each in memory.
+    const std::size_t n = 4u << 20;
+    std::string crafted = "\xdd";
+    for (int shift : {24, 16, 8, 0}) crafted += static_cast<char>((n >> shift) & 0xff);
+    crafted.append(n, '\x80');
+    std::string error;
+    EXPECT_TRUE(qm::ValueCodec::decode(crafted, &error).is_null());
+    EXPECT_NE(error.find("more memory"), std::string::npos) << error;
+
+    // A large file of the kind the game writes (seen-scene counters) is fine.
+    Value counters = Value::dict();
+    for (int i = 0; i < 60000; ++i) counters.set("customer" + std::to_string(i) + "_info_basic_info", i);
+    std::string bytes = qm::ValueCodec::encode(counters);
+    error.clear();
+    EXPECT_EQ(qm::ValueCodec::decode(bytes, &error), counters) << error;
+}

@@ -69,3 +69,35 @@ if(BUILD_TESTING)
             ${QM_FUZZ_FOUND} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()
+
+# The story file fuzz target: the parser and the checks of what a week's
+# table must hold, seeded with slices of the shipped story files.
+set(QM_STORY_FUZZ_SOURCES
+  ${CMAKE_SOURCE_DIR}/tests/fuzzstory/fuzz_story_file.cpp
+  ${CMAKE_SOURCE_DIR}/src/engine/StoryFileParser.cpp
+  ${CMAKE_SOURCE_DIR}/src/engine/StoryTable.cpp
+  ${CMAKE_SOURCE_DIR}/src/engine/StoryError.cpp
+  ${CMAKE_SOURCE_DIR}/src/engine/StoryChecker.cpp)
+set(QM_STORY_FUZZ_BINARY ${CMAKE_BINARY_DIR}/fuzz/fuzz_story_file)
+add_custom_command(
+  OUTPUT ${QM_STORY_FUZZ_BINARY}
+  COMMAND ${QM_FUZZ_CXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+          -I${CMAKE_SOURCE_DIR}/src ${QM_STORY_FUZZ_SOURCES} -o ${QM_STORY_FUZZ_BINARY}
+  DEPENDS ${QM_STORY_FUZZ_SOURCES}
+          ${CMAKE_SOURCE_DIR}/src/engine/StoryFileParser.h
+          ${CMAKE_SOURCE_DIR}/src/engine/StoryTable.h
+          ${CMAKE_SOURCE_DIR}/src/engine/StoryError.h
+          ${CMAKE_SOURCE_DIR}/src/engine/StoryChecker.h
+  COMMENT "Building the story file fuzz target with ${QM_FUZZ_CXX}"
+  VERBATIM)
+add_custom_target(fuzz_story_file ALL DEPENDS ${QM_STORY_FUZZ_BINARY})
+
+if(BUILD_TESTING)
+  set(QM_STORY_FUZZ_FOUND ${CMAKE_BINARY_DIR}/fuzz/story-found)
+  file(MAKE_DIRECTORY ${QM_STORY_FUZZ_FOUND})
+  # Bounded: a fixed number of runs from a fixed seed, a few seconds.
+  add_test(NAME fuzz.story_file
+    COMMAND ${QM_STORY_FUZZ_BINARY} -runs=30000 -max_len=8192 -seed=1 -artifact_prefix=${QM_FUZZ_ARTIFACTS}/
+            ${QM_STORY_FUZZ_FOUND} ${CMAKE_SOURCE_DIR}/tests/fuzzstory/corpus
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+endif()

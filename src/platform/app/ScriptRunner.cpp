@@ -1,5 +1,8 @@
 #include "platform/app/ScriptRunner.h"
 
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 #include "platform/controls/Gui.h"
 #include "platform/controls/HSlider.h"
 #include "platform/input/InputMap.h"
+#include "platform/draw/Renderer.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/RichTextLabel.h"
 #include "platform/controls/TextEdit.h"
@@ -66,9 +70,9 @@ std::string click_at(ScriptRunner& r, Control* c, const std::string& path) {
 void register_builtins(std::map<std::string, ScriptRunner::Command>& c) {
     c["wait"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
         if (auto e = need_args(a, 1, "wait SECONDS"); !e.empty()) return e;
-        char* end = nullptr;
-        double s = std::strtod(a[0].c_str(), &end);
-        if (!end || *end || s < 0) return "wait takes a number of seconds, not \"" + a[0] + "\"";
+        double s = 0;
+        std::string error;
+        if (!ScriptRunner::parse_number(a[0], 0, 1e6, "wait SECONDS", &s, &error)) return error;
         r.wait(s);
         return {};
     };
@@ -103,9 +107,9 @@ void register_builtins(std::map<std::string, ScriptRunner::Command>& c) {
         Node* n = r.find_node(a[0]);
         auto* slider = dynamic_cast<HSlider*>(n);
         if (!slider) return n ? a[0] + " is not a slider" : "no node at " + a[0];
-        char* end = nullptr;
-        double v = std::strtod(a[1].c_str(), &end);
-        if (!end || *end) return "slide takes a number, not \"" + a[1] + "\"";
+        double v = 0;
+        std::string error;
+        if (!ScriptRunner::parse_number(a[1], -1e12, 1e12, "slide VALUE", &v, &error)) return error;
         if (!slider->is_visible_in_tree()) return a[0] + " is hidden; a player could not move it";
         slider->set_value(v);
         return {};
@@ -153,11 +157,17 @@ void register_builtins(std::map<std::string, ScriptRunner::Command>& c) {
     c["expect-pixel"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
         // expect-pixel X Y #rrggbb [TOLERANCE]: checks the drawn canvas.
         if (auto e = need_args(a, 3, "expect-pixel X Y #rrggbb [TOLERANCE]"); !e.empty()) return e;
-        int x = std::atoi(a[0].c_str()), y = std::atoi(a[1].c_str());
+        long lx = 0, ly = 0, ltol = 8;
+        std::string error;
+        if (!ScriptRunner::parse_int(a[0], 0, Renderer::CANVAS_WIDTH - 1, "expect-pixel X", &lx, &error) ||
+            !ScriptRunner::parse_int(a[1], 0, Renderer::CANVAS_HEIGHT - 1, "expect-pixel Y", &ly, &error) ||
+            (a.size() > 3 && !ScriptRunner::parse_int(a[3], 0, 255, "expect-pixel TOLERANCE", &ltol, &error)))
+            return error;
+        if (a.size() > 4) return "usage: expect-pixel X Y #rrggbb [TOLERANCE]";
+        int x = static_cast<int>(lx), y = static_cast<int>(ly), tolerance = static_cast<int>(ltol);
         bool ok = false;
         Color want = Color::from_hex(a[2], &ok);
         if (!ok) return "expect-pixel takes a colour like #ff8800, not \"" + a[2] + "\"";
-        int tolerance = a.size() > 3 ? std::atoi(a[3].c_str()) : 8;
         std::string result;
         r.app().with_canvas([&](SDL_Surface* s) {
             if (x < 0 || y < 0 || x >= s->w || y >= s->h) {
@@ -236,6 +246,78 @@ bool ScriptRunner::load_text(const std::string& text, const std::string& name, s
     next_ = 0;
     finished_ = lines_.empty();
     return true;
+}
+
+bool ScriptRunner::parse_number(const std::string& word, double min, double max, const char* what, double* out,
+                                std::string* error) {
+    const char* begin = word.c_str();
+    char* end = nullptr;
+    errno = 0;
+    double v = word.empty() || std::isspace(static_cast<unsigned char>(word[0])) ? NAN : std::strtod(begin, &end);
+    bool whole = end && *end == '\0' && end != begin && errno == 0 && std::isfinite(v);
+    // Hexadecimal, "inf" and "nan" are numbers to strtod, not to a script.
+    if (whole && word.find_first_of("xXnNiI") != std::string::npos) whole = false;
+    if (!whole) {
+        if (error) *error = std::string(what) + " takes a number, not \"" + word + "\"";
+        return false;
+    }
+    if (v < min || v > max) {
+        if (error) {
+            std::ostringstream range;
+            range << what << " takes a number from " << min << " to " << max << ", not " << word;
+            *error = range.str();
+        }
+        return false;
+    }
+    *out = v;
+    return true;
+}
+
+bool ScriptRunner::parse_int(const std::string& word, long min, long max, const char* what, long* out,
+                             std::string* error) {
+    long v = 0;
+    const char* begin = word.data();
+    const char* end = begin + word.size();
+    auto [ptr, ec] = std::from_chars(begin, end, v);
+    if (word.empty() || ec != std::errc() || ptr != end) {
+        if (error) *error = std::string(what) + " takes a whole number, not \"" + word + "\"";
+        return false;
+    }
+    if (v < min || v > max) {
+        if (error)
+            *error = std::string(what) + " takes a whole number from " + std::to_string(min) + " to " +
+                     std::to_string(max) + ", not " + word;
+        return false;
+    }
+    *out = v;
+    return true;
+}
+
+std::vector<std::string> ScriptRunner::split_args_raw(const std::string& line) {
+    std::vector<std::string> out;
+    std::string cur;
+    bool in_quotes = false, have = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        char ch = line[i];
+        if (in_quotes) {
+            cur += ch;
+            if (ch == '\\' && i + 1 < line.size()) cur += line[++i];
+            else if (ch == '"') in_quotes = false;
+        } else if (ch == '"') {
+            in_quotes = true;
+            have = true;
+            cur += ch;
+        } else if (ch == ' ' || ch == '\t') {
+            if (have) out.push_back(cur);
+            cur.clear();
+            have = false;
+        } else {
+            cur += ch;
+            have = true;
+        }
+    }
+    if (have) out.push_back(cur);
+    return out;
 }
 
 std::vector<std::string> ScriptRunner::split_args(const std::string& line, std::string* error) {
@@ -339,6 +421,8 @@ void ScriptRunner::tick(double delta) {
         auto args = split_args(line.text, nullptr);
         std::string name = args[0];
         args.erase(args.begin());
+        raw_args_ = split_args_raw(line.text);
+        if (!raw_args_.empty()) raw_args_.erase(raw_args_.begin());
         std::string error = commands()[name](*this, args);
         if (!error.empty()) {
             fail(error);

@@ -49,6 +49,19 @@ public:
     static std::string screenshot_path(const std::string& file);
 
     static std::vector<std::string> split_args(const std::string& line, std::string* error);
+    // The same split with the quotes and escapes left in the words, so a
+    // command can tell "1" (a string) from 1 (a number).
+    static std::vector<std::string> split_args_raw(const std::string& line);
+    // The arguments of the command that runs now, as split_args_raw gives them.
+    const std::vector<std::string>& raw_args() const { return raw_args_; }
+
+    // The one number parser of every command: the whole word must be the
+    // number ("1200x" is not 1200), within [min, max]. On failure the
+    // message names the argument and says what it takes.
+    static bool parse_number(const std::string& word, double min, double max, const char* what, double* out,
+                             std::string* error);
+    static bool parse_int(const std::string& word, long min, long max, const char* what, long* out,
+                          std::string* error);
 
 private:
     struct Line {
@@ -67,6 +80,7 @@ private:
     double until_left_ = 0;
     std::string until_what_;
     std::string location_;
+    std::vector<std::string> raw_args_;
     bool finished_ = false;
     bool failed_ = false;
 };

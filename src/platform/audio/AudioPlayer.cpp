@@ -27,6 +27,7 @@ AudioPlayer::~AudioPlayer() {
 void AudioPlayer::set_stream(const std::string& resource_path) {
     halt();
     chunk_.reset();
+    music_.reset();
     stream_path_ = resource_path;
     load_tried_ = false;
     length_ = -1;
@@ -36,7 +37,10 @@ void AudioPlayer::set_stream(const std::string& resource_path) {
 void AudioPlayer::load_if_needed() {
     if (load_tried_ || stream_path_.empty()) return;
     AudioServer* server = AudioServer::current();
-    if (server) {
+    if (server && streamed_) {
+        music_ = server->load_music(stream_path_);
+        if (music_) length_ = AudioServer::music_length_seconds(*music_);
+    } else if (server) {
         chunk_ = server->load(stream_path_);
         if (chunk_) length_ = server->length_seconds(*chunk_);
     } else if (!Resources::exists(stream_path_)) {
@@ -62,6 +66,15 @@ void AudioPlayer::play(double from_seconds) {
     if (!loop_) wake_after(length_ >= 0 ? length_ - from_seconds : 0);
 
     AudioServer* server = AudioServer::current();
+    if (streamed_) {
+        if (server && !server->is_silent() && music_ &&
+            server->start_music(this, music_.get(), loop_, from_seconds)) {
+            music_sounding_ = true;
+            started_ms_ = SDL_GetTicks64();
+            apply_volume();
+        }
+        return;
+    }
     if (!server || server->is_silent() || !chunk_) return;
     if (from_seconds <= 0) {
         start_channel(chunk_.get(), loop_ ? -1 : 0);
@@ -95,11 +108,19 @@ void AudioPlayer::start_channel(Mix_Chunk* chunk, int loops) {
 
 void AudioPlayer::apply_volume() {
     AudioServer* server = AudioServer::current();
+    if (server && music_sounding_ && server->owns_music(this)) {
+        Mix_VolumeMusic(AudioServer::to_mix_volume(server->effective_gain(volume_db_, bus_)));
+        return;
+    }
     if (channel_ < 0 || !server) return;
     Mix_Volume(channel_, AudioServer::to_mix_volume(server->effective_gain(volume_db_, bus_)));
 }
 
 void AudioPlayer::halt() {
+    if (music_sounding_) {
+        if (AudioServer* server = AudioServer::current()) server->stop_music(this);
+        music_sounding_ = false;
+    }
     if (channel_ >= 0) {
         if (AudioServer* server = AudioServer::current()) server->release_channel(channel_);
         channel_ = -1;
@@ -117,6 +138,7 @@ void AudioPlayer::stop() { halt(); }
 void AudioPlayer::release_audio() {
     halt();
     chunk_.reset();
+    music_.reset();
     load_tried_ = false;
     length_ = -1;
 }
@@ -155,6 +177,29 @@ double AudioPlayer::real_seconds(double delta) const {
 
 void AudioPlayer::_process(double delta) {
     if (!playing_) return;
+    if (music_sounding_) {
+        AudioServer* server = AudioServer::current();
+        bool own = server && server->owns_music(this);
+        double heard = static_cast<double>(SDL_GetTicks64() - started_ms_) / 1000.0;
+        if (own && Mix_PlayingMusic()) {
+            if (!loop_) wake_after(length_ >= 0 ? length_ - elapsed_ - heard : 0.05);
+            return;
+        }
+        music_sounding_ = false;
+        if (!own) {
+            // Another piece took the stream: this one runs on silently, on
+            // the clock, from where it was.
+            elapsed_ += heard;
+            if (loop_ && length_ > 0) elapsed_ = std::fmod(elapsed_, length_);
+            if (loop_ || (length_ >= 0 && elapsed_ < length_)) {
+                if (!loop_) wake_after(length_ - elapsed_);
+                return;
+            }
+        }
+        halt();
+        finished.emit();
+        return;
+    }
     if (channel_ >= 0) {
         if (Mix_Playing(channel_)) {
             // An endless loop has no end to wait for.

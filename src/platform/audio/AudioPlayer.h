@@ -11,6 +11,7 @@
 #include "platform/scene/Node.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace qm {
 
@@ -43,6 +44,10 @@ public:
     const std::string& bus() const { return bus_; }
     void set_loop(bool loop) { loop_ = loop; }
     bool loop() const { return loop_; }
+    // Music is streamed from its file as it plays instead of being decoded
+    // whole; set before set_stream. Short effects stay decoded whole.
+    void set_streamed(bool streamed) { streamed_ = streamed; }
+    bool streamed() const { return streamed_; }
     // Starts playing when the node becomes ready.
     void set_autoplay(bool autoplay) { autoplay_ = autoplay; }
     bool autoplay() const { return autoplay_; }
@@ -68,6 +73,9 @@ private:
 
     std::string stream_path_;
     std::shared_ptr<Mix_Chunk> chunk_;
+    std::shared_ptr<Mix_Music> music_;
+    bool streamed_ = false;
+    bool music_sounding_ = false;  // this player started the stream
     // Part of chunk_ starting past its beginning, for play(from > 0).
     Mix_Chunk* tail_ = nullptr;
     bool load_tried_ = false;

@@ -43,6 +43,7 @@ AudioServer::AudioServer(bool headless) {
 AudioServer::~AudioServer() {
     for (AudioPlayer* p : players()) p->release_audio();
     cache_.clear();
+    music_cache_.clear();
     close_device();
     if (current_ == this) current_ = nullptr;
 }
@@ -191,6 +192,58 @@ std::shared_ptr<Mix_Chunk> AudioServer::load(const std::string& resource_path) {
     std::shared_ptr<Mix_Chunk> chunk(raw, [](Mix_Chunk* c) { Mix_FreeChunk(c); });
     cache_[resource_path] = chunk;
     return chunk;
+}
+
+std::shared_ptr<Mix_Music> AudioServer::load_music(const std::string& resource_path) {
+    std::filesystem::path file = Resources::path(resource_path);
+    if (file.empty()) {
+        OS::message("Music \"" + resource_path + "\" is not a path inside the resource folder " +
+                    Resources::dir().string() + ". Name it relative to that folder.");
+        return nullptr;
+    }
+    if (auto it = music_cache_.find(resource_path); it != music_cache_.end()) {
+        if (auto music = it->second.lock()) return music;
+        music_cache_.erase(it);
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        OS::message("Music file " + path_to_utf8(file) + " is missing (asked for as \"" + resource_path +
+                    "\"). Add it to the resource folder or fix the path.");
+        return nullptr;
+    }
+    if (!mixer_open_) return nullptr;
+    Mix_Music* raw = Mix_LoadMUS(path_to_utf8(file).c_str());
+    if (!raw) {
+        OS::message("Music file " + path_to_utf8(file) + " cannot be read: " + Mix_GetError() + ". Use OGG, MP3 or WAV.");
+        return nullptr;
+    }
+    std::shared_ptr<Mix_Music> music(raw, [](Mix_Music* m) { Mix_FreeMusic(m); });
+    music_cache_[resource_path] = music;
+    return music;
+}
+
+double AudioServer::music_length_seconds(Mix_Music& music) {
+    double seconds = Mix_MusicDuration(&music);
+    return seconds > 0 ? seconds : -1;
+}
+
+bool AudioServer::start_music(AudioPlayer* player, Mix_Music* music, bool loop, double from_seconds) {
+    if (!audible_ || !music) return false;
+    music_owner_ = nullptr;
+    Mix_HaltMusic();
+    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+        OS::message(std::string("Cannot play music: ") + Mix_GetError() + "; it plays silent.");
+        return false;
+    }
+    if (from_seconds > 0) Mix_SetMusicPosition(from_seconds);
+    music_owner_ = player;
+    return true;
+}
+
+void AudioServer::stop_music(const AudioPlayer* player) {
+    if (music_owner_ != player) return;
+    music_owner_ = nullptr;
+    if (mixer_open_) Mix_HaltMusic();
 }
 
 double AudioServer::length_seconds(const Mix_Chunk& chunk) const {

@@ -78,6 +78,15 @@ public:
     int frequency() const { return frequency_; }
     std::size_t cached_sound_count() const;
 
+    // --- music: streamed from its file while it plays, never decoded whole
+    // (a few minutes of MP3 would be megabytes and tens of milliseconds
+    // before the first frame). One piece sounds at a time: the player that
+    // starts last takes the stream, and one that loses it runs on silently.
+    std::shared_ptr<Mix_Music> load_music(const std::string& resource_path);
+    // The playing time of a piece, or a negative number when unknown.
+    static double music_length_seconds(Mix_Music& music);
+    bool owns_music(const AudioPlayer* player) const { return music_owner_ == player; }
+
 private:
     friend class AudioPlayer;
 
@@ -98,6 +107,12 @@ private:
 
     std::vector<AudioBus> buses_;
     std::unordered_map<std::string, std::weak_ptr<Mix_Chunk>> cache_;
+    std::unordered_map<std::string, std::weak_ptr<Mix_Music>> music_cache_;
+    // Starts the piece for `player` (taking the stream from any other) and
+    // stops it again; false when it cannot sound.
+    bool start_music(AudioPlayer* player, Mix_Music* music, bool loop, double from_seconds);
+    void stop_music(const AudioPlayer* player);
+    AudioPlayer* music_owner_ = nullptr;
     std::vector<bool> channel_taken_;
     bool audible_ = false;
     bool mixer_open_ = false;

@@ -51,7 +51,7 @@ const char* FontCache::file_name(FontStyle style) {
 TTF_Font* FontCache::font(int pixel_size, FontStyle style) {
     if (!ttf_ready()) return nullptr;
     pixel_size = std::clamp(pixel_size, 1, 512);
-    std::filesystem::path file = PictureCache::resource_dir() / file_name(style);
+    std::filesystem::path file = PictureCache::file_of(file_name(style));
     std::string key = file.string() + "#" + std::to_string(pixel_size);
     auto& fonts = open_fonts();
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;

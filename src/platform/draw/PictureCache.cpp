@@ -1,4 +1,5 @@
 #include "platform/draw/PictureCache.h"
+#include "platform/files/Resources.h"
 
 #include <SDL_image.h>
 
@@ -20,17 +21,10 @@ std::vector<PictureCache*>& live_caches() {
     return caches;
 }
 
-std::filesystem::path default_resource_dir() {
-    std::filesystem::path base;
-    if (char* p = SDL_GetBasePath()) {
-        base = p;
-        SDL_free(p);
-    }
-    return base / "data";
-}
-
+// Empty until a caller sets one folder: pictures then follow the resource
+// folders (the source tree's data/ first in a build tree).
 std::filesystem::path& resource_dir_storage() {
-    static std::filesystem::path dir = default_resource_dir();
+    static std::filesystem::path dir;
     return dir;
 }
 
@@ -195,7 +189,14 @@ PictureCache* PictureCache::current() { return live_caches().empty() ? nullptr :
 
 void PictureCache::set_resource_dir(std::filesystem::path dir) { resource_dir_storage() = std::move(dir); }
 
-const std::filesystem::path& PictureCache::resource_dir() { return resource_dir_storage(); }
+const std::filesystem::path& PictureCache::resource_dir() {
+    return resource_dir_storage().empty() ? Resources::dir() : resource_dir_storage();
+}
+
+std::filesystem::path PictureCache::file_of(const std::string& relative) {
+    if (!resource_dir_storage().empty()) return resource_dir_storage() / relative;
+    return Resources::path(relative);
+}
 
 void PictureCache::set_message_sink(std::function<void(const std::string&)> sink) {
     sink_storage() = sink ? std::move(sink) : [](const std::string& m) { std::cerr << m << '\n'; };
@@ -208,13 +209,12 @@ void PictureCache::report_once(const std::string& resource_path, const std::stri
 }
 
 std::string PictureCache::resolve(const std::string& resource_path) const {
-    const auto& dir = resource_dir();
     std::error_code ec;
     if (std::filesystem::path(resource_path).has_extension())
-        return std::filesystem::is_regular_file(dir / resource_path, ec) ? resource_path : std::string{};
+        return std::filesystem::is_regular_file(file_of(resource_path), ec) ? resource_path : std::string{};
     for (const char* ext : {".png", ".svg"}) {
         std::string candidate = resource_path + ext;
-        if (std::filesystem::is_regular_file(dir / candidate, ec)) return candidate;
+        if (std::filesystem::is_regular_file(file_of(candidate), ec)) return candidate;
     }
     return {};
 }
@@ -225,7 +225,7 @@ bool PictureCache::exists(const std::string& resource_path) const {
 }
 
 SDL_Surface* PictureCache::load_surface(const std::string& resolved, int width, int height, std::string* error) const {
-    std::string file = (resource_dir() / resolved).string();
+    std::string file = file_of(resolved).string();
     SDL_Surface* s = nullptr;
     if (is_svg(resolved)) {
         if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {

@@ -58,6 +58,8 @@ public:
 
     static void set_resource_dir(std::filesystem::path dir);
     static const std::filesystem::path& resource_dir();
+    // Where the picture or font file `relative` is read from.
+    static std::filesystem::path file_of(const std::string& relative);
     // Where developer messages about resources go (default: standard error).
     static void set_message_sink(std::function<void(const std::string&)> sink);
     static void report(const std::string& message);

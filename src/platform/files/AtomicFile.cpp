@@ -3,7 +3,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <random>
+#include <regex>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,7 +80,20 @@ bool write_fully(int fd, std::string_view bytes, int& err) {
     return true;
 }
 
+std::function<void(std::string_view)>& step_observer() {
+    static std::function<void(std::string_view)> observer;
+    return observer;
+}
+
+void step(std::string_view name) {
+    if (step_observer()) step_observer()(name);
+}
+
 }  // namespace
+
+void AtomicFile::set_step_observer(std::function<void(std::string_view)> observer) {
+    step_observer() = std::move(observer);
+}
 
 bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
     const std::string shown = path_to_utf8(path);
@@ -101,11 +120,13 @@ bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_vie
     TempFile file(fd, temp);
 
     int err = 0;
+    step("write");
     if (!write_fully(file.fd(), bytes, err)) {
         set_error(error, "Cannot save \"" + shown + "\": writing failed (" + errno_text(err) +
                              "). Free some disk space or check the disk; the old file is unchanged.");
         return false;
     }
+    step("flush");
     if (!file_calls::flush(file.fd())) {
         err = errno;
         set_error(error, "Cannot save \"" + shown + "\": the data could not be flushed to disk (" + errno_text(err) +
@@ -118,6 +139,7 @@ bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_vie
                              "). Check the disk; the old file is unchanged.");
         return false;
     }
+    step("rename");
     if (!file_calls::replace(file.path(), path)) {
         err = errno;
         set_error(error, "Cannot save \"" + shown + "\": it cannot be replaced (" + errno_text(err) +
@@ -129,12 +151,23 @@ bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_vie
     // The rename is the commit; syncing the folder makes it survive a power
     // cut. Some file systems cannot sync a folder, and the new content is in
     // place either way, so a failure here does not turn the save into a failure.
+    step("flush folder");
     file_calls::flush_folder(dir);
     return true;
 }
 
-std::optional<std::string> AtomicFile::read_all(const std::filesystem::path& path, std::string* error) {
+std::optional<std::string> AtomicFile::read_all(const std::filesystem::path& path, std::string* error,
+                                                std::uint64_t max_bytes) {
     const std::string shown = path_to_utf8(path);
+    // A named pipe or a device in place of the file would block the open
+    // itself: look first (and open_read does not block either, in case it
+    // changes between the look and the open).
+    std::error_code look_ec;
+    std::filesystem::file_status before = std::filesystem::status(path, look_ec);
+    if (!look_ec && std::filesystem::exists(before) && !std::filesystem::is_regular_file(before)) {
+        set_error(error, "\"" + shown + "\" is not a regular file. Give the path of a file.");
+        return std::nullopt;
+    }
     int fd = file_calls::open_read(path);
     if (fd < 0) {
         int err = errno;
@@ -148,6 +181,12 @@ std::optional<std::string> AtomicFile::read_all(const std::filesystem::path& pat
     if (!size) {
         ::close(fd);
         set_error(error, "\"" + shown + "\" is not a regular file. Give the path of a file.");
+        return std::nullopt;
+    }
+    if (*size > max_bytes) {
+        ::close(fd);
+        set_error(error, "\"" + shown + "\" is " + std::to_string(*size) + " bytes, more than the " +
+                             std::to_string(max_bytes) + " a file of this kind can hold; it is treated as damaged.");
         return std::nullopt;
     }
     std::string content;
@@ -164,6 +203,13 @@ std::optional<std::string> AtomicFile::read_all(const std::filesystem::path& pat
         }
         if (n == 0) break;
         content.append(buf, static_cast<std::size_t>(n));
+        // A file that grows while it is read is held to the same limit.
+        if (content.size() > max_bytes) {
+            ::close(fd);
+            set_error(error, "\"" + shown + "\" grew past " + std::to_string(max_bytes) +
+                                 " bytes while it was read; it is treated as damaged.");
+            return std::nullopt;
+        }
     }
     ::close(fd);
     return content;
@@ -179,13 +225,79 @@ bool AtomicFile::store_value(const std::filesystem::path& path, const Value& val
     return write_atomic(path, bytes, error);
 }
 
-Value AtomicFile::load_value(const std::filesystem::path& path, std::string* error) {
-    auto bytes = read_all(path, error);
-    if (!bytes) return {};
+Value AtomicFile::load_value(const std::filesystem::path& path, std::string* error, bool* damaged) {
+    if (damaged) *damaged = false;
+    std::error_code ec;
+    auto status = std::filesystem::symlink_status(path, ec);
+    bool there = !ec && status.type() != std::filesystem::file_type::not_found;
+    auto bytes = read_all(path, error, MAX_VALUE_FILE_BYTES);
+    if (!bytes) {
+        // Missing is not damaged; anything else that is there but unreadable is.
+        if (damaged && there) *damaged = true;
+        return {};
+    }
     std::string why;
     Value value = ValueCodec::decode(*bytes, &why);
-    if (!why.empty()) set_error(error, "\"" + path_to_utf8(path) + "\" is corrupt. " + why);
+    if (!why.empty()) {
+        set_error(error, "\"" + path_to_utf8(path) + "\" is corrupt. " + why);
+        if (damaged) *damaged = true;
+    }
     return value;
+}
+
+std::filesystem::path AtomicFile::move_aside_damaged(const std::filesystem::path& path, std::string* error) {
+    namespace fs = std::filesystem;
+    // The time to the microsecond: names sort by when they were moved aside.
+    auto now = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    long micros = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000);
+    std::tm local = local_tm(seconds);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::error_code ec;
+    fs::path aside;
+    do {
+        char micro_part[16];
+        std::snprintf(micro_part, sizeof micro_part, "%06ld", micros++ % 1000000);
+        aside = path.parent_path() / path_from_utf8(path_to_utf8(path.filename()) + ".damaged-" + stamp + "-" + micro_part);
+    } while (fs::exists(fs::symlink_status(aside, ec)));
+    if (!file_calls::replace(path, aside)) {
+        int err = errno;
+        set_error(error, "Cannot move the damaged file \"" + path_to_utf8(path) + "\" aside (" + errno_text(err) + ").");
+        return {};
+    }
+    // Only the newest copies stay; the stamp sorts them by time.
+    std::vector<fs::path> copies;
+    std::string prefix = path_to_utf8(path.filename()) + ".damaged-";
+    for (const auto& entry : fs::directory_iterator(path.parent_path(), ec))
+        if (path_to_utf8(entry.path().filename()).rfind(prefix, 0) == 0) copies.push_back(entry.path());
+    std::sort(copies.begin(), copies.end(), [](const fs::path& a, const fs::path& b) {
+        return path_to_utf8(a.filename()) > path_to_utf8(b.filename());
+    });
+    for (std::size_t i = DAMAGED_COPIES_KEPT; i < copies.size(); ++i) fs::remove(copies[i], ec);
+    return aside;
+}
+
+int AtomicFile::remove_stale_temporaries(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    // The names temp_name_for makes: "." NAME "." PID "-" N "-" R ".tmp".
+    static const std::regex pattern(R"(^\..+\.([0-9]+)-[0-9]+-[0-9]+\.tmp$)");
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        std::string name = path_to_utf8(entry.path().filename());
+        std::smatch m;
+        if (!std::regex_match(name, m, pattern)) continue;
+        std::error_code type_ec;
+        if (!entry.is_regular_file(type_ec)) continue;
+        std::uint64_t pid = std::strtoull(m[1].str().c_str(), nullptr, 10);
+        // A writer that still runs (another copy of the game, or this one)
+        // keeps its file.
+        if (pid == process_id() || process_is_running(pid)) continue;
+        if (fs::remove(entry.path(), type_ec)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace qm

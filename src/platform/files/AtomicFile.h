@@ -8,7 +8,9 @@
 //
 // A killed process can leave its temporary file behind; such files start with
 // a dot and the target's name and end in ".tmp", and nothing ever reads them.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,16 +27,40 @@ public:
     static bool write_atomic(const std::filesystem::path& path, std::string_view bytes,
                              std::string* error = nullptr);
 
-    // The whole content of a regular file; nothing when it is missing or cannot
-    // be read.
-    static std::optional<std::string> read_all(const std::filesystem::path& path, std::string* error = nullptr);
+    // The largest value file read; anything bigger reads as damaged.
+    static constexpr std::uint64_t MAX_VALUE_FILE_BYTES = 16u << 20;
+
+    // The whole content of a regular file; nothing when it is missing, is not
+    // a regular file (a named pipe is never opened, so nothing blocks), is
+    // larger than `max_bytes` or cannot be read.
+    static std::optional<std::string> read_all(const std::filesystem::path& path, std::string* error = nullptr,
+                                               std::uint64_t max_bytes = UINT64_MAX);
 
     // A value file: one value, encoded whole.
     static bool store_value(const std::filesystem::path& path, const Value& value, std::string* error = nullptr);
 
     // The value the file holds; null when the file is missing, unreadable or
-    // holds no readable value.
-    static Value load_value(const std::filesystem::path& path, std::string* error = nullptr);
+    // holds no readable value. `damaged`, when given, is set when the file is
+    // there but cannot be used (corrupt, too big, not a regular file): it
+    // must be moved aside before anything writes over it.
+    static Value load_value(const std::filesystem::path& path, std::string* error = nullptr, bool* damaged = nullptr);
+
+    // Moves a damaged file aside to NAME.damaged-YYYYMMDD-HHMMSS-micros in its
+    // folder, so a player or a support person can still recover it, and
+    // keeps only the newest three such copies of the file. The new name, or
+    // empty (with *error) when the move failed.
+    static std::filesystem::path move_aside_damaged(const std::filesystem::path& path, std::string* error = nullptr);
+    static constexpr int DAMAGED_COPIES_KEPT = 3;
+
+    // Removes the temporary files that killed writers left in `dir`, by
+    // their naming pattern only (".NAME.PID-N-R.tmp"), skipping those of a
+    // process that still runs. Returns how many went.
+    static int remove_stale_temporaries(const std::filesystem::path& dir);
+
+    // Tests watch the steps of a write ("write", "flush", "rename", "flush
+    // folder") to check that the data reaches the disk before the rename
+    // commits it; null stops watching.
+    static void set_step_observer(std::function<void(std::string_view step)> observer);
 };
 
 }  // namespace qm

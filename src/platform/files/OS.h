@@ -63,6 +63,12 @@ public:
     // --- performance figures; 0 where the system does not tell ---
     static std::uint64_t current_rss_bytes();
     static std::uint64_t peak_rss_bytes();
+    // Both from one reading, so the peak is never below the current figure
+    // (two readings can straddle a growth the peak has not caught up with).
+    struct ResidentMemory {
+        std::uint64_t current = 0, peak = 0;
+    };
+    static ResidentMemory resident_memory();
     // Bytes handed out by the C heap and not yet given back, and the
     // largest such figure seen by any call of this function so far.
     static std::uint64_t static_memory_bytes();

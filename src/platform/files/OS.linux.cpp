@@ -153,7 +153,27 @@ bool OS::open_in_browser(const std::string& url, std::string* error) {
 
 std::uint64_t OS::current_rss_bytes() { return proc_status_kb("VmRSS"); }
 
-std::uint64_t OS::peak_rss_bytes() { return proc_status_kb("VmHWM"); }
+std::uint64_t OS::peak_rss_bytes() { return resident_memory().peak; }
+
+OS::ResidentMemory OS::resident_memory() {
+    ResidentMemory figures;
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    auto read_kb = [&](const char* field, std::uint64_t* out) {
+        std::size_t len = std::strlen(field);
+        if (line.compare(0, len, field) != 0 || line.size() <= len || line[len] != ':') return;
+        try {
+            *out = static_cast<std::uint64_t>(std::stoull(line.substr(len + 1))) * 1024u;
+        } catch (const std::exception&) {
+        }
+    };
+    while (std::getline(in, line)) {
+        read_kb("VmRSS", &figures.current);
+        read_kb("VmHWM", &figures.peak);
+    }
+    if (figures.peak < figures.current) figures.peak = figures.current;
+    return figures;
+}
 
 std::uint64_t OS::static_memory_bytes() {
     struct mallinfo2 info = ::mallinfo2();

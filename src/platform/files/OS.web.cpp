@@ -44,6 +44,12 @@ std::uint64_t OS::current_rss_bytes() { return emscripten_get_heap_size(); }
 
 std::uint64_t OS::peak_rss_bytes() { return emscripten_get_heap_size(); }
 
+OS::ResidentMemory OS::resident_memory() {
+    ResidentMemory figures;
+    figures.current = figures.peak = emscripten_get_heap_size();
+    return figures;
+}
+
 std::uint64_t OS::static_memory_bytes() {
     struct mallinfo info = ::mallinfo();
     std::uint64_t used = static_cast<std::uint64_t>(info.uordblks) + static_cast<std::uint64_t>(info.hblkhd);

@@ -5,6 +5,7 @@
 #include <psapi.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/files/OS.h"
@@ -62,6 +63,15 @@ std::uint64_t OS::peak_rss_bytes() {
     PROCESS_MEMORY_COUNTERS counters{};
     if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters)) return 0;
     return counters.PeakWorkingSetSize;
+}
+
+OS::ResidentMemory OS::resident_memory() {
+    ResidentMemory figures;
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters)) return figures;
+    figures.current = counters.WorkingSetSize;
+    figures.peak = std::max<std::uint64_t>(counters.PeakWorkingSetSize, figures.current);
+    return figures;
 }
 
 std::uint64_t OS::static_memory_bytes() {

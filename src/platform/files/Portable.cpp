@@ -10,7 +10,11 @@
 #include <process.h>
 #include <windows.h>
 #else
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <limits>
 #endif
 
 namespace qm {
@@ -80,10 +84,29 @@ std::tm local_tm(std::time_t when) {
 }
 
 std::uint64_t process_id() {
-#ifdef _WIN32
+#if defined(_WIN32)
     return static_cast<std::uint64_t>(::_getpid());
+#elif defined(__EMSCRIPTEN__)
+    static const std::uint64_t id = std::random_device{}() % 1000000000u + 1000;
+    return id;
 #else
     return static_cast<std::uint64_t>(::getpid());
+#endif
+}
+
+bool process_is_running(std::uint64_t pid) {
+    if (pid == 0) return false;
+#if defined(_WIN32)
+    HANDLE h = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!h) return ::GetLastError() == ERROR_ACCESS_DENIED;
+    bool running = ::WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(h);
+    return running;
+#elif defined(__EMSCRIPTEN__)
+    return pid == process_id();
+#else
+    if (pid > static_cast<std::uint64_t>(std::numeric_limits<pid_t>::max())) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 #endif
 }
 

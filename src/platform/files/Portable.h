@@ -31,7 +31,11 @@ std::filesystem::path make_temp_dir(const std::filesystem::path& base, const std
 // The local time of day for a moment, in the thread-safe form.
 std::tm local_tm(std::time_t when);
 
+// This process's id. In the browser, where every page has the same id, a
+// number drawn once per page stands in.
 std::uint64_t process_id();
+// Whether a process of that id runs now (for another user's process too).
+bool process_is_running(std::uint64_t pid);
 
 // The shortest text that reads back as the same double, and the reading of
 // such text (the whole text, no blanks), in the C++17 charconv forms. The

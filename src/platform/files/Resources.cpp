@@ -2,13 +2,17 @@
 
 #include <SDL.h>
 
+#include <fstream>
+
 #include "platform/files/Portable.h"
 
 namespace qm {
 
 namespace {
-std::filesystem::path& resource_dir_storage() {
-    static std::filesystem::path dir = [] {
+using Folders = std::pair<std::filesystem::path, std::filesystem::path>;
+
+Folders& folders() {
+    static Folders dirs = [] {
         std::filesystem::path base;
         if (char* p = SDL_GetBasePath()) {
             base = path_from_utf8(p);
@@ -16,9 +20,9 @@ std::filesystem::path& resource_dir_storage() {
         } else {
             base = std::filesystem::current_path();
         }
-        return base / "data";
+        return Resources::folders_for(base);
     }();
-    return dir;
+    return dirs;
 }
 
 bool safe_relative(const std::string& relative) {
@@ -31,13 +35,41 @@ bool safe_relative(const std::string& relative) {
 }
 }  // namespace
 
-const std::filesystem::path& Resources::dir() { return resource_dir_storage(); }
+Folders Resources::folders_for(const std::filesystem::path& base) {
+    std::filesystem::path copy = base / "data";
+    std::ifstream note(base / "data-source.txt");
+    std::string source;
+    std::getline(note, source);
+    std::error_code ec;
+    if (!source.empty() && std::filesystem::is_directory(path_from_utf8(source), ec))
+        return {path_from_utf8(source), copy};
+    return {copy, {}};
+}
 
-void Resources::set_dir(std::filesystem::path dir) { resource_dir_storage() = std::move(dir); }
+const std::filesystem::path& Resources::dir() { return folders().first; }
+
+const std::filesystem::path& Resources::fallback_dir() { return folders().second; }
+
+void Resources::set_dir(std::filesystem::path dir) { folders() = {std::move(dir), {}}; }
+
+void Resources::set_dirs(std::filesystem::path first, std::filesystem::path fallback) {
+    folders() = {std::move(first), std::move(fallback)};
+}
+
+void Resources::put_first(std::filesystem::path dir) {
+    Folders& f = folders();
+    std::filesystem::path behind = f.second.empty() ? f.first : f.second;
+    f = {std::move(dir), std::move(behind)};
+}
 
 std::filesystem::path Resources::path(const std::string& relative) {
     if (!safe_relative(relative)) return {};
-    return dir() / path_from_utf8(relative);
+    std::filesystem::path first = dir() / path_from_utf8(relative);
+    if (fallback_dir().empty()) return first;
+    std::error_code ec;
+    if (std::filesystem::exists(first, ec)) return first;
+    std::filesystem::path second = fallback_dir() / path_from_utf8(relative);
+    return std::filesystem::exists(second, ec) ? second : first;
 }
 
 bool Resources::exists(const std::string& relative) {

@@ -87,8 +87,16 @@ private:
 // Builds the Value straight from msgpack's parser events. Containers grow as
 // their elements arrive instead of being sized from the count in the data, so
 // a forged count cannot make the decoder allocate more than the bytes justify.
+//
+// Memory is held to a fixed multiple of the input as well: every value made
+// is charged about what it costs in memory, and a file whose values would
+// cost more than the budget (a few bytes that each become a whole
+// dictionary) is refused as damaged.
 class DecodeVisitor : public msgpack::null_visitor {
 public:
+    explicit DecodeVisitor(std::size_t input_bytes)
+        : budget_(input_bytes * ValueCodec::MEMORY_PER_INPUT_BYTE + ValueCodec::MEMORY_FLOOR) {}
+
     bool visit_nil() { return emit(Value()); }
     bool visit_boolean(bool b) { return emit(Value(b)); }
     bool visit_positive_integer(std::uint64_t u) {
@@ -105,9 +113,9 @@ public:
     bool visit_bin(const char*, std::uint32_t) { return fail("it holds binary data, which value files never contain"); }
     bool visit_ext(const char*, std::uint32_t) { return fail("it holds extension data, which value files never contain"); }
 
-    bool start_array(std::uint32_t) { return open(Value::array()); }
+    bool start_array(std::uint32_t) { return charge(ARRAY_COST) && open(Value::array()); }
     bool end_array() { return close(); }
-    bool start_map(std::uint32_t) { return open(Value::dict()); }
+    bool start_map(std::uint32_t) { return charge(DICT_COST) && open(Value::dict()); }
     bool end_map() { return close(); }
     bool start_map_key() {
         stack_.back().reading_key = true;
@@ -150,7 +158,23 @@ private:
         return emit(std::move(done));
     }
 
+    // Rough memory costs: a value slot, a string's characters, a container's
+    // own block, and a dictionary entry's index node.
+    static constexpr std::size_t VALUE_COST = sizeof(Value) + 8;
+    static constexpr std::size_t ARRAY_COST = 64;
+    static constexpr std::size_t DICT_COST = 192;
+    static constexpr std::size_t ENTRY_COST = 96;
+
+    bool charge(std::size_t cost) {
+        spent_ += cost;
+        if (spent_ <= budget_) return true;
+        return fail("its values would take more memory than a file of its size can justify (crafted or damaged)");
+    }
+
     bool emit(Value v) {
+        std::size_t cost = VALUE_COST + (v.is_string() ? v.as_string().size() : 0);
+        if (!stack_.empty() && stack_.back().container.is_dict() && !stack_.back().reading_key) cost += ENTRY_COST;
+        if (!charge(cost)) return false;
         if (stack_.empty()) {
             result_ = std::move(v);
             return true;
@@ -176,6 +200,8 @@ private:
     std::vector<Frame> stack_;
     Value result_;
     std::string error_;
+    std::size_t budget_;
+    std::size_t spent_ = 0;
 };
 
 }  // namespace
@@ -196,7 +222,7 @@ Value ValueCodec::decode(std::string_view bytes, std::string* error) {
         return {};
     }
     try {
-        DecodeVisitor visitor;
+        DecodeVisitor visitor(bytes.size());
         std::size_t offset = 0;
         bool ok = msgpack::parse(bytes.data(), bytes.size(), offset, visitor);
         if (!ok) {

@@ -10,6 +10,7 @@
 // to the bytes it reads. Binary and extension data, keys that are containers,
 // repeated keys, nesting deeper than Value::MAX_DEPTH and bytes left over after
 // the value are all refused.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,12 @@ public:
 
     // The value the bytes hold, or null with *error set when they hold none.
     static Value decode(std::string_view bytes, std::string* error = nullptr);
+
+    // Decoding never builds values costing more than this many bytes of
+    // memory per byte of input, plus the floor (small files of small
+    // dictionaries are dear per byte and always fine).
+    static constexpr std::size_t MEMORY_PER_INPUT_BYTE = 32;
+    static constexpr std::size_t MEMORY_FLOOR = 1u << 20;
 };
 
 }  // namespace qm

@@ -17,7 +17,7 @@ int dump_value_file(const std::string& path, std::ostream& out, std::ostream& er
         return 1;
     }
     std::string why;
-    auto bytes = AtomicFile::read_all(path, &why);
+    auto bytes = AtomicFile::read_all(path, &why, AtomicFile::MAX_VALUE_FILE_BYTES);
     if (!bytes) {
         err << "quillmoor --dump: " << why << "\n";
         return 1;
