@@ -19,15 +19,14 @@ ensure_host_build() {
   cmake --build "$HOST_BUILD" --target gen_click gen_music >/dev/null
 }
 
-# Starts wine's server for the whole run, its output kept away from ours:
-# a server that inherits ctest's pipes keeps ctest waiting forever.
+# Starts wine's server and its helper programs (services.exe and the like)
+# for the whole run, their output kept away from ours: a wine process that
+# inherits a test's pipes outlives the test, and ctest waits for it forever.
 start_wineserver() {
   mkdir -p "$WINEPREFIX"
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot --init >/dev/null 2>&1 </dev/null || true
-  fi
   wineserver -p >/dev/null 2>&1 </dev/null &
   disown || true
+  wineboot >/dev/null 2>&1 </dev/null || true
 }
 
 stop_wineserver() { wineserver -k >/dev/null 2>&1 </dev/null || true; }

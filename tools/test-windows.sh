@@ -13,7 +13,7 @@ export SDL_AUDIODRIVER=dummy
 # Wine's recycle bin is the Linux desktop trash under XDG_DATA_HOME: the
 # tests' files go to a trash of their own, never the user's.
 TEST_XDG="$(mktemp -d -t quillmoor-wine-xdg.XXXXXX)"
-XDG_DATA_HOME="$TEST_XDG" ctest --test-dir "$ROOT/build-windows" --output-on-failure -j "${QM_JOBS:-$(nproc)}" </dev/null
+XDG_DATA_HOME="$TEST_XDG" ctest --test-dir "$ROOT/build-windows" --output-on-failure --timeout 300 -j "${QM_JOBS:-$(nproc)}" </dev/null
 rm -rf "$TEST_XDG"
 
 # The same short run on both systems, each printing its own figures.
