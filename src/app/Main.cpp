@@ -7,6 +7,7 @@
 #include "app/GameSetup.h"
 #include "engine/StoryTools.h"
 #include "platform/app/App.h"
+#include "platform/files/FileCalls.h"
 #include "platform/files/OS.h"
 #include "platform/files/Portable.h"
 #include "platform/files/Resources.h"
@@ -69,6 +70,8 @@ int game_main(int argc, char** argv) {
         std::printf("startup: first_frame_ms=%.0f peak_memory_mb=%.1f\n", app.first_frame_seconds() * 1000.0,
                     static_cast<double>(OS::peak_rss_bytes()) / 1e6);
     stop_game(app);
+    // The browser keeps the user folder only once its write-back is done.
+    file_calls::wait_until_stored();
     return code;
 }
 

@@ -2,9 +2,10 @@
 //  - The user folder /user lives in the browser's storage (IndexedDB): it is
 //    read in before main() and written back after each change.
 //  - The page's address is the command line: ?script=FILE plays a scripted
-//    run (on a fresh test folder), ?report=1 posts what happened to
-//    /qm-report when the run ends, ?figures=1 has the game print its start-up
-//    figures.
+//    run (on a fresh test folder, or on the one the last run left with
+//    keep=1), report=NAME posts what happened to /qm-report?NAME when the
+//    run ends and the user folder is stored, then=URL goes on to that page
+//    after the report, figures=1 has the game print its start-up figures.
 var qmParams = new URLSearchParams(window.location.search);
 var qmOutput = [];
 var qmCanvas = '';
@@ -20,12 +21,15 @@ Module['printErr'] = function (text) {
 };
 Module['arguments'] = [];
 if (qmParams.get('script')) {
-  Module['arguments'].push('--script', '/script.qms', '--user-dir', '/user/scripted', '--fresh-user-dir');
+  Module['arguments'].push('--script', '/script.qms', '--user-dir', '/user/scripted');
+  if (!qmParams.get('keep')) Module['arguments'].push('--fresh-user-dir');
 }
 
+var qmWhenStored;
 (function () {
   var persisting = false;
   var again = false;
+  var waiting = [];
   // Changes that come while a write-back runs are written in one more pass.
   Module['qmPersist'] = function () {
     if (persisting) {
@@ -39,13 +43,27 @@ if (qmParams.get('script')) {
       if (again) {
         again = false;
         Module['qmPersist']();
+        return;
       }
+      var done = waiting;
+      waiting = [];
+      done.forEach(function (f) { f(); });
     });
+  };
+  // The game waits on this before it ends, so its last save is kept.
+  Module['qmStoring'] = function () {
+    return persisting ? 1 : 0;
+  };
+  // Calls back once every change so far is in the browser's storage.
+  qmWhenStored = function (f) {
+    if (persisting) waiting.push(f);
+    else f();
   };
 })();
 
 function qmReport(fields) {
-  if (!qmParams.get('report')) return;
+  var name = qmParams.get('report');
+  if (!name) return;
   var shots = {};
   try {
     FS.readdir('/shots').forEach(function (name) {
@@ -63,10 +81,17 @@ function qmReport(fields) {
   fields.page_ms = performance.now();
   if (performance.memory) fields.js_heap_bytes = performance.memory.usedJSHeapSize;
   fields.wasm_bytes = typeof HEAP8 !== 'undefined' ? HEAP8.length : 0;
-  fetch('/qm-report', {method: 'POST', body: JSON.stringify(fields)});
+  console.log('quillmoor: reporting once the user folder is stored');
+  qmWhenStored(function () {
+    fetch('/qm-report?' + encodeURIComponent(name), {method: 'POST', body: JSON.stringify(fields)}).then(function () {
+      var then = qmParams.get('then');
+      if (then) window.location.href = then;
+    });
+  });
 }
 
 Module['onExit'] = function (code) {
+  console.log('quillmoor: the run ended with status ' + code);
   qmReport({status: code === 0 ? 'passed' : 'failed', exit_code: code});
 };
 Module['onAbort'] = function (what) {

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Serves a folder on 127.0.0.1 for the browser smoke test and keeps the
-report the page posts to /qm-report.
+reports the page posts to /qm-report?NAME as REPORT_DIR/NAME.json.
 
-    serve.py ROOT REPORT_FILE PORT_FILE
+    serve.py ROOT REPORT_DIR PORT_FILE
 The port is picked by the system and written to PORT_FILE."""
 import http.server
 import os
 import sys
 
-root, report_file, port_file = sys.argv[1:4]
+root, report_dir, port_file = sys.argv[1:4]
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -16,11 +16,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().__init__(*args, directory=root, **kwargs)
 
     def do_POST(self):
-        if self.path != "/qm-report":
+        path, _, name = self.path.partition("?")
+        if path != "/qm-report" or not name.isalnum():
             self.send_error(404)
             return
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(min(length, 64 << 20))
+        report_file = os.path.join(report_dir, name + ".json")
         with open(report_file + ".part", "wb") as out:
             out.write(body)
         os.replace(report_file + ".part", report_file)

@@ -179,4 +179,11 @@ bool remove(const std::filesystem::path& path) {
 
 #endif
 
+void wait_until_stored() {
+#ifdef __EMSCRIPTEN__
+    // Sleeping hands control to the browser, which finishes the write-back.
+    while (EM_ASM_INT({ return Module.qmStoring ? Module.qmStoring() : 0; })) emscripten_sleep(10);
+#endif
+}
+
 }  // namespace qm::file_calls

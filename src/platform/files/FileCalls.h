@@ -28,5 +28,8 @@ bool replace(const std::filesystem::path& from, const std::filesystem::path& to)
 // Makes a finished replace survive a power cut where the system allows it.
 void flush_folder(const std::filesystem::path& dir);
 bool remove(const std::filesystem::path& path);
+// Returns once every change so far has reached lasting storage. Only the
+// browser build writes back later (to IndexedDB); elsewhere it returns at once.
+void wait_until_stored();
 
 }  // namespace qm::file_calls
