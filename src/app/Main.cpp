@@ -26,15 +26,16 @@ int game_main(int argc, char** argv) {
         std::fputs(CommandLine::usage(), stdout);
         return 0;
     }
-    if (!cl.user_dir.empty()) UserDir::set_override(cl.user_dir);
+    // The command line is UTF-8 on every system (SDL converts Windows' own).
+    if (!cl.user_dir.empty()) UserDir::set_override(path_from_utf8(cl.user_dir));
     if (!cl.data_dir.empty()) {
         std::error_code ec;
-        if (!std::filesystem::is_directory(cl.data_dir, ec)) {
+        if (!std::filesystem::is_directory(path_from_utf8(cl.data_dir), ec)) {
             std::fprintf(stderr, "quillmoor: --data-dir %s is not a folder; name a folder laid out like data/.\n",
                          cl.data_dir.c_str());
             return 2;
         }
-        Resources::put_first(cl.data_dir);
+        Resources::put_first(path_from_utf8(cl.data_dir));
     }
 
     // Developer commands that never open the game.

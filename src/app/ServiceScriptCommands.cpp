@@ -85,7 +85,7 @@ std::string expect_file(ScriptRunner&, const std::vector<std::string>& args) {
     if (auto error = user_file_or_error(args[0], &file); !error.empty()) return error;
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec)) return {};
-    return "expected the file " + args[0] + " in the user folder " + UserDir::path().string() + ", found none";
+    return "expected the file " + args[0] + " in the user folder " + path_to_utf8(UserDir::path()) + ", found none";
 }
 
 // A word in double quotes, its escapes undone; false for any other word.

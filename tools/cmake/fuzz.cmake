@@ -77,7 +77,8 @@ set(QM_STORY_FUZZ_SOURCES
   ${CMAKE_SOURCE_DIR}/src/engine/StoryFileParser.cpp
   ${CMAKE_SOURCE_DIR}/src/engine/StoryTable.cpp
   ${CMAKE_SOURCE_DIR}/src/engine/StoryError.cpp
-  ${CMAKE_SOURCE_DIR}/src/engine/StoryChecker.cpp)
+  ${CMAKE_SOURCE_DIR}/src/engine/StoryChecker.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/files/Portable.cpp)
 set(QM_STORY_FUZZ_BINARY ${CMAKE_BINARY_DIR}/fuzz/fuzz_story_file)
 add_custom_command(
   OUTPUT ${QM_STORY_FUZZ_BINARY}

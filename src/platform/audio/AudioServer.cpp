@@ -169,7 +169,7 @@ std::shared_ptr<Mix_Chunk> AudioServer::load(const std::string& resource_path) {
     std::filesystem::path file = Resources::path(resource_path);
     if (file.empty()) {
         OS::message("Sound \"" + resource_path + "\" is not a path inside the resource folder " +
-                    Resources::dir().string() + ". Name it relative to that folder.");
+                    path_to_utf8(Resources::dir()) + ". Name it relative to that folder.");
         return nullptr;
     }
     if (auto it = cache_.find(resource_path); it != cache_.end()) {
@@ -198,7 +198,7 @@ std::shared_ptr<Mix_Music> AudioServer::load_music(const std::string& resource_p
     std::filesystem::path file = Resources::path(resource_path);
     if (file.empty()) {
         OS::message("Music \"" + resource_path + "\" is not a path inside the resource folder " +
-                    Resources::dir().string() + ". Name it relative to that folder.");
+                    path_to_utf8(Resources::dir()) + ". Name it relative to that folder.");
         return nullptr;
     }
     if (auto it = music_cache_.find(resource_path); it != music_cache_.end()) {
