@@ -4,8 +4,15 @@
 // --target bench`. Each measurement runs in a process of its own, so
 // start-up time and peak memory are that run's alone.
 //
+// Then the frame loop itself: the frames each registered screen draws at
+// rest, and in a window (run under xvfb-run without a desktop) the presents
+// a second and CPU share while a line types, beside a bare loop that draws
+// the same line the same way only when a character appears, and how late a
+// 4 s timer fires on a still screen.
+//
 //   qm_bench                    all runs, printed as a table
 //   qm_bench --run WHO WHERE    one run (WHO: game|bare, WHERE: headless|window)
+//   qm_bench --run typing|bare-typing|rest|screens   one run of the loop figures
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -13,12 +20,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/GameSetup.h"
+#include "app/ScreenRest.h"
 #include "debug/PlatformDemo.h"
 #include "engine/EngineBench.h"
 #include "platform/app/App.h"
@@ -28,6 +40,10 @@
 #include "platform/scene/SceneRegistry.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/scene/Timer.h"
+#include "platform/scene/Tween.h"
+#include "platform/controls/ColorRect.h"
+#include "platform/controls/RichTextLabel.h"
+#include "platform/files/UserDir.h"
 
 using namespace qm;
 
@@ -211,6 +227,247 @@ Figures run_bare(bool headless) {
     return f;
 }
 
+// --- the frame loop itself, in a window: a line typing, a still screen
+// and a timer, each through App::run in a process of its own, beside a
+// bare loop drawn the same way ---
+
+constexpr double TYPE_SECONDS = 4.0;
+constexpr double CHARS_PER_SECOND = 20.0;  // the default text speed, 0.05 s a character
+constexpr double TIMER_SECONDS = 4.0;
+const char* const TYPED_LINE =
+    "Good evening. Is this still the lending office? The sign says it opens at night, and the rain says "
+    "nobody else is open. I have come a long way, and my shoes are wet, and I would like to sit down.";
+
+// A dialogue line typed by a tween, as the typewriter types, over a plain
+// backdrop; it types again from the start when it is done.
+class TypingScreen : public Control {
+public:
+    TypingScreen() : Control("TypingScreen") {
+        set_rect({0, 0, 1920, 1080});
+        add<ColorRect>("Background", Color(0.06, 0.07, 0.11))->set_rect({0, 0, 1920, 1080});
+        line_ = add<RichTextLabel>("Line");
+        line_->set_rect({60, 800, 1800, 200});
+        line_->set_font_size(36);
+        line_->set_text(TYPED_LINE);
+        tween_ = add<Tween>("Tween");
+        tween_->tween_all_completed.connect(this, [this] { type(); });
+        type();
+    }
+
+private:
+    void type() {
+        int length = line_->get_total_character_count();
+        line_->set_visible_characters(0);
+        tween_->interpolate(
+            "visible_characters",
+            [this](double v) { line_->set_visible_characters(static_cast<int>(v + 1e-6)); }, 0, length, length / CHARS_PER_SECOND, 0, this, 1.0);
+        tween_->start();
+    }
+    RichTextLabel* line_ = nullptr;
+    Tween* tween_ = nullptr;
+};
+
+void print_pairs(const std::vector<std::pair<std::string, double>>& pairs) {
+    for (const auto& [k, v] : pairs) std::printf("%s=%.4f ", k.c_str(), v);
+    std::printf("\n");
+}
+
+double wall_now() { return SDL_GetTicks64() / 1000.0; }
+
+// The game's loop while a line types: presents a second and CPU share.
+int run_loop_typing() {
+    App app(AppOptions{});
+    if (!app.init()) {
+        std::fprintf(stderr, "bench: %s\n", app.last_error().c_str());
+        return 1;
+    }
+    SceneTree& tree = app.tree();
+    tree.change_scene_to(std::make_unique<TypingScreen>(), "bench/Typing");
+    tree.flush();
+    std::uint64_t frames0 = 0;
+    double cpu0 = 0, wall0 = 0, presents = -1, cpu = -1;
+    auto* from = tree.root()->add<Timer>("From", 1.0, true);
+    from->timeout.connect([&] {
+        frames0 = app.frames_drawn();
+        cpu0 = cpu_now();
+        wall0 = wall_now();
+    });
+    from->start();
+    auto* to = tree.root()->add<Timer>("To", 1.0 + TYPE_SECONDS, true);
+    to->timeout.connect([&] {
+        double wall = wall_now() - wall0;
+        presents = static_cast<double>(app.frames_drawn() - frames0) / wall;
+        cpu = (cpu_now() - cpu0) / wall * 100.0;
+        tree.quit(0);
+    });
+    to->start();
+    app.run();
+    print_pairs({{"presents_per_s", presents}, {"cpu_percent", cpu}});
+    return presents < 0;
+}
+
+// The game's loop on a still screen: CPU share at rest, frames drawn, and
+// how late a 4 s timer fires.
+int run_loop_rest() {
+    App app(AppOptions{});
+    if (!app.init()) {
+        std::fprintf(stderr, "bench: %s\n", app.last_error().c_str());
+        return 1;
+    }
+    SceneTree& tree = app.tree();
+    auto still = std::make_unique<Control>("Still");
+    still->set_rect({0, 0, 1920, 1080});
+    still->add<ColorRect>("Background", Color(0.06, 0.07, 0.11))->set_rect({0, 0, 1920, 1080});
+    tree.change_scene_to(std::move(still), "bench/Still");
+    tree.flush();
+    double started = 0, late = -1, cpu0 = 0, cpu = -1;
+    std::uint64_t frames0 = 0;
+    double frames = -1;
+    auto* timer = tree.root()->add<Timer>("Four", TIMER_SECONDS, true);
+    timer->timeout.connect([&] {
+        double wall = wall_now() - started;
+        late = (wall - TIMER_SECONDS) * 1000.0;
+        cpu = (cpu_now() - cpu0) / wall * 100.0;
+        frames = static_cast<double>(app.frames_drawn() - frames0);
+        tree.quit(0);
+    });
+    auto* settle = tree.root()->add<Timer>("Settle", 0.5, true);
+    settle->timeout.connect([&] {
+        started = wall_now();
+        cpu0 = cpu_now();
+        frames0 = app.frames_drawn();
+        timer->start();
+    });
+    settle->start();
+    app.run();
+    print_pairs({{"timer_late_ms", late}, {"rest_cpu_percent", cpu}, {"rest_frames", frames}});
+    return late < -1e9;
+}
+
+// The bare loop: draws the same backdrop and line with the same texture
+// filtering and line drawing (the game's text layout), and presents only
+// when another character appears, sleeping in between.
+int run_loop_bare() {
+    SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!sdl) {
+        std::fprintf(stderr, "bench: no renderer: %s\n", SDL_GetError());
+        return 1;
+    }
+    // The same drawing calls the game makes: the renderer and a label drawn
+    // by hand, without the scene tree, tweens or the loop around them.
+    Renderer renderer(sdl);
+    SceneTree tree;
+    auto* line = tree.root()->add<RichTextLabel>("Line");
+    line->set_rect({60, 800, 1800, 200});
+    line->set_font_size(36);
+    line->set_text(TYPED_LINE);
+    int length = line->get_total_character_count();
+    auto draw = [&](int shown) {
+        line->set_visible_characters(shown);
+        renderer.clear(Color(0, 0, 0));
+        renderer.fill_rect(Rect2(0, 0, 1920, 1080), Color(0.06, 0.07, 0.11));
+        line->_draw(renderer);
+        SDL_RenderPresent(sdl);
+    };
+    double start = wall_now();
+    int presents = 0, last = -1;
+    double cpu0 = 0, wall0 = 0;
+    bool measuring = false;
+    for (;;) {
+        double t = wall_now() - start;
+        if (!measuring && t >= 1.0) {
+            measuring = true;
+            presents = 0;
+            cpu0 = cpu_now();
+            wall0 = wall_now();
+        }
+        if (t >= 1.0 + TYPE_SECONDS) break;
+        double cycle = length / CHARS_PER_SECOND;
+        int shown = static_cast<int>(std::fmod(t, cycle) * CHARS_PER_SECOND);
+        if (shown != last) {
+            draw(shown);
+            last = shown;
+            ++presents;
+        }
+        // Sleep until the next character is due, still taking events.
+        double next = (std::floor(t * CHARS_PER_SECOND) + 1) / CHARS_PER_SECOND - t;
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(next * 1000))))) {
+            while (SDL_PollEvent(&e)) {
+            }
+        }
+    }
+    double wall = wall_now() - wall0;
+    print_pairs({{"presents_per_s", presents / wall}, {"cpu_percent", (cpu_now() - cpu0) / wall * 100.0}});
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+// Frames each registered screen asks to draw while nothing on it moves.
+int run_rest_screens() {
+    char pattern[] = "/tmp/qm-bench-XXXXXX";
+    const char* user = mkdtemp(pattern);
+    if (user) UserDir::set_override(user);
+    OS::set_headless(true);
+    register_game();
+    AppOptions options;
+    options.headless = true;
+    App app(options);
+    if (!app.init()) return 1;
+    std::string error;
+    if (!start_game(app, "", &error)) {
+        std::fprintf(stderr, "bench: %s\n", error.c_str());
+        return 1;
+    }
+    for (const std::string& id : SceneRegistry::instance().screen_ids()) {
+        RestFigures f = measure_screen_at_rest(app, id);
+        std::printf("screen=%s frames=%d animating=%d\n", id.c_str(), f.opened ? f.frames_drawn : -1,
+                    f.animating ? 1 : 0);
+    }
+    stop_game(app);
+    if (user) UserDir::clear_directory(user), std::filesystem::remove_all(user);
+    return 0;
+}
+
+// Runs `--run WHAT` in a child process and returns what it printed.
+std::string run_child(const char* self, const std::vector<const char*>& args) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        std::vector<char*> argv{const_cast<char*>(self)};
+        for (const char* a : args) argv.push_back(const_cast<char*>(a));
+        argv.push_back(nullptr);
+        execv(self, argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return text;
+}
+
+// The figure after "key=" in a child's line, or -1.
+double figure(const std::string& text, const std::string& key) {
+    auto pos = text.rfind(key + "=");
+    if (pos == std::string::npos) return -1;
+    return std::atof(text.c_str() + pos + key.size() + 1);
+}
+
 // Runs one measurement in a child process and reads its figures line.
 bool measure(const char* self, const char* who, const char* where, Figures* out) {
     int fds[2];
@@ -246,6 +503,14 @@ std::string cell(double v, const char* fmt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--run") == 0) {
+        std::string what = argv[2];
+        if (what == "typing") return run_loop_typing();
+        if (what == "rest") return run_loop_rest();
+        if (what == "bare-typing") return run_loop_bare();
+        if (what == "screens") return run_rest_screens();
+        return 2;
+    }
     if (argc == 4 && std::strcmp(argv[1], "--run") == 0) {
         bool headless = std::strcmp(argv[3], "headless") == 0;
         Figures f = std::strcmp(argv[2], "game") == 0 ? run_game(headless) : run_bare(headless);
@@ -275,6 +540,41 @@ int main(int argc, char** argv) {
     }
     std::printf("\nGoals: first frame within 150 ms; CPU per frame within 1.5x the bare loop; under 1%% of a core\n"
                 "while nothing moves; peak memory under 60 MB.\n\n");
+    // Frames drawn at rest, each registered screen, headless.
+    {
+        std::string text = run_child(argv[0], {"--run", "screens"});
+        std::printf("frames drawn in 2 s at rest, after 6 s to settle (goal: 0 on every screen without an animation):\n");
+        std::size_t at = 0;
+        while ((at = text.find("screen=", at)) != std::string::npos) {
+            std::size_t end = text.find('\n', at);
+            std::string line = text.substr(at, end - at);
+            char id[128] = {0};
+            int frames = -1, animating = 0;
+            if (std::sscanf(line.c_str(), "screen=%127s frames=%d animating=%d", id, &frames, &animating) == 3)
+                std::printf("  %-28s %4d%s\n", id, frames, animating ? "  (animates)" : "");
+            at = end;
+        }
+        std::printf("\n");
+    }
+    // The frame loop in a window, beside a bare loop drawn the same way.
+    if (have_display) {
+        std::string game = run_child(argv[0], {"--run", "typing"});
+        std::string bare = run_child(argv[0], {"--run", "bare-typing"});
+        std::string rest = run_child(argv[0], {"--run", "rest"});
+        double gp = figure(game, "presents_per_s"), gc = figure(game, "cpu_percent");
+        double bp = figure(bare, "presents_per_s"), bc = figure(bare, "cpu_percent");
+        std::printf("window 1280x720, a line typing at %.0f characters a second (%.0f s):\n", CHARS_PER_SECOND,
+                    TYPE_SECONDS);
+        std::printf("  %-44s %8.1f presents/s %8.1f %% of a core\n", "bare loop, redrawn when a character appears", bp,
+                    bc);
+        std::printf("  %-44s %8.1f presents/s %8.1f %% of a core  (%.2fx the bare loop; goal: within 1.2x)\n",
+                    "game loop", gp, gc, bc > 0 ? gc / bc : -1.0);
+        std::printf("window 1280x720, a still screen with a %.0f s timer:\n", TIMER_SECONDS);
+        std::printf("  %-44s %8.1f ms late %8.2f %% of a core %6.0f frames drawn\n\n", "game loop",
+                    figure(rest, "timer_late_ms"), figure(rest, "rest_cpu_percent"), figure(rest, "rest_frames"));
+    } else {
+        std::printf("window loop figures: no display (run under xvfb-run or a desktop)\n\n");
+    }
     double best = 1e9, sum = 0;
     const int runs = 20;
     for (int i = 0; i < runs; ++i) {

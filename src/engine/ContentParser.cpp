@@ -96,7 +96,9 @@ void ContentParser::play_content(const std::string& line, bool single_line) {
             // The small margin keeps 4.9999… from showing one character short.
             if (RichTextLabel* l = cnode()) l->set_visible_characters(static_cast<int>(v + 1e-6));
         },
-        0, length, get_duration(length), 0, this);
+        // The label shows whole characters: the loop need only come back
+        // when the next one is due.
+        0, length, get_duration(length), 0, this, 1.0);
     TWEEN->start();
 }
 

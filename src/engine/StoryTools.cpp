@@ -38,13 +38,13 @@ int check_story_command(const std::filesystem::path& story_dir, std::ostream& ou
         }
         const StoryTable& table = *result.table;
         std::vector<StoryError> errors = StoryChecker::check_references(table);
+        std::vector<StoryError> gaps = StoryChecker::check_completeness(table);
+        errors.insert(errors.end(), gaps.begin(), gaps.end());
+        std::vector<StoryError> warnings = StoryChecker::check_warnings(table);
         if (lint) {
             std::vector<StoryError> findings = StoryLint::check(table);
             errors.insert(errors.end(), findings.begin(), findings.end());
         }
-        std::vector<StoryError> gaps = StoryChecker::check_completeness(table);
-        errors.insert(errors.end(), gaps.begin(), gaps.end());
-        std::vector<StoryError> warnings = StoryChecker::check_warnings(table);
         out << name << ": " << counted(table.entries().size(), "entry", "entries") << ", "
             << counted(table.line_count(), "line", "lines") << ", "
             << (errors.empty() ? std::string("ok") : counted(errors.size(), "error", "errors"))

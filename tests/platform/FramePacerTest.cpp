@@ -8,6 +8,7 @@
 #include "platform/app/FramePacer.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/scene/Timer.h"
+#include "platform/scene/Tween.h"
 
 using namespace qm;
 
@@ -68,6 +69,21 @@ TEST(FramePacer, ATimerOnAStillScreenFiresWhenItIsDueInRealTime) {
     }
 }
 
+TEST(FramePacer, ATimerStartedByAnotherAfterItsOwnTurnStillWakesTheLoop) {
+    SimulatedLoop loop;
+    loop.tree.take_redraw();
+    // `later` is walked before `first`; `first` starts it when it fires,
+    // after its turn in that frame.
+    auto* later = loop.tree.root()->add<Timer>("Later", 2.0, true);
+    auto* first = loop.tree.root()->add<Timer>("First", 0.5, true);
+    double fired_at = -1;
+    first->timeout.connect([&] { later->start(); });
+    later->timeout.connect([&] { fired_at = loop.now; });
+    first->start();
+    loop.run(5);
+    EXPECT_NEAR(fired_at, 2.5, 0.02) << "a still window must wake for the second timer";
+}
+
 TEST(FramePacer, FramesFollowTheScheduleHoweverManyEventsArrive) {
     // Something moves all the time (as while a line types); pointer events
     // every 2 ms must not bring frames forward.
@@ -94,4 +110,31 @@ TEST(FramePacer, AStepAfterASuspendIsBoundedAndRatesOutOfRangeFallBack) {
     EXPECT_NEAR(pacer.take_step(3600 + 1.0 / 60), 1.0 / 60, 1e-9);
     for (double rate : {0.0, -5.0, 10000.0, static_cast<double>(NAN)}) EXPECT_NEAR(FramePacer(rate).frame_period(), 1.0 / 60, 1e-12);
     EXPECT_NEAR(FramePacer(144).frame_period(), 1.0 / 144, 1e-12);
+}
+
+TEST(FramePacer, ATypingLineDrawsOncePerCharacterAndStepsOnlyAroundThem) {
+    // A line of 20 characters typed in one second: the label changes 20
+    // times. Stepping every frame would draw the same picture three times in
+    // four; the tween says when the next character is due instead.
+    SimulatedLoop loop;
+    loop.tree.take_redraw();
+    struct Label : Node {
+        Label() : Node("Label") {}
+        int shown = 0, changes = 0;
+        void set(int n) {
+            if (n == shown) return;
+            shown = n;
+            ++changes;
+            tree()->request_redraw();
+        }
+    };
+    auto* label = loop.tree.root()->add<Label>();
+    auto* tween = loop.tree.root()->add<Tween>();
+    tween->interpolate("chars", [label](double v) { label->set(static_cast<int>(v + 1e-6)); }, 0, 20, 1.0, 0, nullptr,
+                       1.0);
+    tween->start();
+    int steps = loop.run(1.5);
+    EXPECT_EQ(label->shown, 20);
+    EXPECT_EQ(label->changes, 20);
+    EXPECT_LE(steps, 45) << "about two steps a character, not sixty a second";
 }

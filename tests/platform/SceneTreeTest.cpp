@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/draw/CanvasItem.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/scene/Timer.h"
 
@@ -160,4 +163,35 @@ TEST(SceneTree, GroupsListMembersInTreeOrder) {
     EXPECT_EQ(members[1], c);
     b->remove_from_group("shadows");
     EXPECT_EQ(tree.get_nodes_in_group("shadows").size(), 1u);
+}
+
+TEST(SceneTree, SettersThatChangeNothingAskForNoRedrawAndChangesDo) {
+    // A screen at rest must draw nothing: layout sets the same positions
+    // again every frame.
+    SceneTree tree;
+    auto* layer = tree.root()->add<CanvasLayer>("Layer", 2);
+    auto* item = layer->add<CanvasItem>("Item");
+    item->set_position({10, 20});
+    item->set_modulate(Color(1, 0.5, 0.5));
+    tree.take_redraw();
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        bool redraws;
+    };
+    const Case cases[] = {
+        {"the same position", [&] { item->set_position({10, 20}); }, false},
+        {"the same tint", [&] { item->set_modulate(Color(1, 0.5, 0.5)); }, false},
+        {"the same scale", [&] { item->set_scale({1, 1}); }, false},
+        {"the same z index", [&] { item->set_z_index(0); }, false},
+        {"the same visibility", [&] { item->set_visible(true); }, false},
+        {"a shown layer shown again", [&] { layer->set_visible(true); }, false},
+        {"a new position", [&] { item->set_position({11, 20}); }, true},
+        {"a new tint", [&] { item->set_self_modulate(Color(0, 0, 0)); }, true},
+        {"the layer hidden", [&] { layer->set_visible(false); }, true},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        EXPECT_EQ(tree.take_redraw(), c.redraws) << c.what;
+    }
 }

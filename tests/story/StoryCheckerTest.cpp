@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 #include <cctype>
 #include <fstream>
@@ -162,10 +161,11 @@ TEST(StoryCompleteness, ADamagedWeekOneTableIsReportedWithWhatIsMissing) {
     const std::string full = shipped_week1();
     ASSERT_GT(full.size(), 1000u);
     std::string first_entry = full.substr(0, full.find("\n===", full.find("\n===") + 1) + 1);
-    // Lines are counted in the shipped table, so writers' edits above an
-    // entry never break the case.
-    auto line_of = [&](const std::string& heading) {
-        return static_cast<int>(std::count(full.begin(), full.begin() + full.find(heading), '\n')) + 1;
+    // The line of an entry's header in the shipped file, so a rewrite of the
+    // story's text does not move the expectation.
+    auto header_line = [&full](const std::string& header) {
+        std::size_t at = full.find(header);
+        return at == std::string::npos ? -2 : 1 + static_cast<int>(std::count(full.begin(), full.begin() + at, '\n'));
     };
     struct Case {
         const char* what;
@@ -179,8 +179,7 @@ TEST(StoryCompleteness, ADamagedWeekOneTableIsReportedWithWhatIsMissing) {
         {"cut short: a client's stage scene", first_entry, "client customer2 has no scene \"customer2_postinfo\"", 0},
         {"cut short: a question group", first_entry, "client monster3 has no question for its \"deadline\" stage", 0},
         {"a stage entry's outcome line deleted", without_line(full, "=== customer2_postinfo||", "-> "),
-         "entry \"customer2_postinfo||\" ends in neither an outcome nor a choice",
-         line_of("=== customer2_postinfo||")},
+         "entry \"customer2_postinfo||\" ends in neither an outcome nor a choice", header_line("=== customer2_postinfo||")},
         {"an @name line deleted", without_line(full, "@name CUSTOMER2", "@name CUSTOMER2"),
          "client tag CUSTOMER2 has no full name", 0},
         {"a link of the good ending deleted", without_line(full, "=== week1_end5||", "-> "),

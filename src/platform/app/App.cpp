@@ -295,9 +295,14 @@ int App::run() {
     int fps_frames = 0;
     double fps_since = seconds();
     pacer.take_step(seconds());
+    bool events_taken = false;
     while (!tree_.quit_requested()) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) handle_event(e);
+        // The wait for this frame took every event up to its end already;
+        // asking the display again would cost a round trip a frame.
+        if (!events_taken)
+            while (SDL_PollEvent(&e)) handle_event(e);
+        events_taken = false;
         run_frame(pacer.take_step(seconds()));
         if (tree_.quit_requested() || (script_ && script_->finished())) break;
         bool draw = tree_.take_redraw();
@@ -314,6 +319,7 @@ int App::run() {
         }
         if (moving) {
             wait_until(pacer.next_frame_after(seconds()));
+            events_taken = true;
             continue;
         }
         fps_ = 0;

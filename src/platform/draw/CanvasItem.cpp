@@ -69,6 +69,19 @@ std::vector<Node*> CanvasItem::children_in_draw_order(Node* n) {
     return kids;
 }
 
+void CanvasLayer::set_layer(int layer) {
+    if (layer_ == layer) return;
+    layer_ = layer;
+    if (SceneTree* t = tree()) t->request_redraw();
+}
+
+void CanvasLayer::set_visible(bool v) {
+    // What the layer holds appears or goes: the picture changes.
+    if (visible_ == v) return;
+    visible_ = v;
+    if (SceneTree* t = tree()) t->request_redraw();
+}
+
 void CanvasItem::update() {
     if (SceneTree* t = tree()) t->request_redraw();
 }

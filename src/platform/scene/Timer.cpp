@@ -8,6 +8,10 @@ void Timer::start(double wait_time) {
     if (wait_time > 0) wait_time_ = wait_time;
     time_left_ = wait_time_;
     running_ = true;
+    // Started during a frame after its own turn (from another timer's
+    // timeout), it would ask for no wake this frame, and a still window
+    // would sleep until the next event instead of until it is due.
+    if (SceneTree* t = tree()) t->wake_in(time_left_);
 }
 
 void Timer::_ready() {

@@ -1,6 +1,7 @@
 #include "platform/scene/Tween.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/scene/SceneTree.h"
 
@@ -28,8 +29,41 @@ void Tween::add_lerp(const std::string& key, std::function<void(T)> setter, T fr
 }
 
 void Tween::interpolate(const std::string& key, std::function<void(double)> setter, double from, double to,
-                        double duration, double delay, const SignalOwner* owner) {
+                        double duration, double delay, const SignalOwner* owner, double drawn_step) {
     add_lerp(key, std::move(setter), from, to, duration, delay, owner);
+    Track& t = tweens_.back();
+    t.from = from;
+    t.to = to;
+    t.drawn_step = drawn_step > 0 && std::isfinite(drawn_step) ? drawn_step : 0;
+}
+
+double Tween::next_visible_change() const {
+    double soonest = -1;
+    auto consider = [&](double seconds) {
+        seconds = std::max(seconds, 0.0);
+        if (soonest < 0 || seconds < soonest) soonest = seconds;
+    };
+    for (const Track& t : tweens_) {
+        if (t.done) continue;
+        if (t.elapsed < t.delay) {
+            consider(t.delay - t.elapsed);
+            continue;
+        }
+        if (t.drawn_step <= 0 || t.duration <= 0 || t.to == t.from) return -1;
+        double run = t.elapsed - t.delay;
+        double p = std::min(1.0, run / t.duration);
+        double value = t.from + (t.to - t.from) * p;
+        // The next multiple of the step in the direction of travel, or the end.
+        double steps = value / t.drawn_step;
+        double next = t.to > t.from ? (std::floor(steps + 1e-9) + 1) * t.drawn_step
+                                    : (std::ceil(steps - 1e-9) - 1) * t.drawn_step;
+        double p_next = (next - t.from) / (t.to - t.from);
+        // A hair late rather than early: woken before the value gets there,
+        // the loop would step once for nothing and sleep again.
+        double at = std::min(1.0, p_next) * t.duration + 1e-5;
+        consider(at - run);
+    }
+    return soonest;
 }
 
 void Tween::interpolate_vec2(const std::string& key, std::function<void(Vec2)> setter, Vec2 from, Vec2 to,
@@ -65,9 +99,6 @@ Tween::Track* Tween::find(std::uint64_t id) {
 
 void Tween::_process(double delta) {
     if (!active_ || tweens_.empty()) return;
-    // The setters ask for a redraw when what they draw changes; the tween
-    // only keeps the frames coming while it runs.
-    if (SceneTree* t = tree()) t->request_frame();
     // A setter may add or remove tracks, which moves the list: step the
     // tracks there were at the start by id, and find each one again after
     // its setter ran instead of holding on to it.
@@ -95,6 +126,16 @@ void Tween::_process(double delta) {
         if (p >= 1.0) t->done = true;
     }
     complete_finished();
+    // The setters ask for a redraw when what they draw changes; the tween
+    // keeps the loop coming back while it runs: every frame, or when a
+    // drawn step says the next change is due.
+    if (SceneTree* t = tree(); t && active_ && !tweens_.empty()) {
+        double next = next_visible_change();
+        if (next < 0)
+            t->request_frame();
+        else
+            t->wake_in(next);
+    }
 }
 
 void Tween::finish_all() {

@@ -21,8 +21,12 @@ public:
 
     // Animates a number. `key` names the tween in tween_completed; `owner`,
     // when given, ends the tween silently if that node is freed first.
+    // `drawn_step`, when above 0, says the setter shows only whole multiples
+    // of it (a count of typed characters: 1): the tween then lets the frame
+    // loop sleep until the value reaches the next one instead of stepping
+    // it every frame.
     void interpolate(const std::string& key, std::function<void(double)> setter, double from, double to,
-                     double duration, double delay = 0, const SignalOwner* owner = nullptr);
+                     double duration, double delay = 0, const SignalOwner* owner = nullptr, double drawn_step = 0);
     void interpolate_vec2(const std::string& key, std::function<void(Vec2)> setter, Vec2 from, Vec2 to,
                           double duration, double delay = 0, const SignalOwner* owner = nullptr);
     void interpolate_color(const std::string& key, std::function<void(Color)> setter, Color from, Color to,
@@ -63,6 +67,8 @@ private:
         std::weak_ptr<void> owner;
         bool has_owner = false;
         bool done = false;
+        // For a number with a drawn step: where it runs, and the step.
+        double from = 0, to = 0, drawn_step = 0;
     };
     void add(Track t, const SignalOwner* owner);
     template <class T>
@@ -70,6 +76,9 @@ private:
                   const SignalOwner* owner);
     void complete_finished();
     Track* find(std::uint64_t id);
+    // Game seconds until something the tracks draw can change, or a
+    // negative number when that may be any frame.
+    double next_visible_change() const;
 
     std::vector<Track> tweens_;
     std::uint64_t next_id_ = 1;
