@@ -38,11 +38,18 @@ src_version() { dpkg-query -W -f='${source:Package}=${source:Version}' "$1"; }
 # The Debian source packages, taken at the versions of the host's -dev packages.
 SOURCES=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev)
 
+# The compiler's version, read whole before it is parsed: a pipe that closes
+# early would make the answer depend on timing (and on emcc's first-run notes).
 tool_version() {
+  local text=""
   case "$1" in
-    windows) x86_64-w64-mingw32-g++-posix -dumpfullversion 2>/dev/null || echo none ;;
-    web) emcc --version 2>/dev/null | head -1 | sed -E 's/.* ([0-9]+\.[0-9]+\.[0-9]+).*/\1/' || echo none ;;
+    windows) text="$(x86_64-w64-mingw32-g++-posix -dumpfullversion 2>/dev/null)" || true ;;
+    web)
+      text="$(emcc --version 2>/dev/null)" || true
+      text="$(printf '%s\n' "$text" | grep -oE '[0-9]+\.[0-9]+\.[0-9]+' | head -n 1)" || true
+      ;;
   esac
+  echo "${text:-none}"
 }
 
 prefix_key() {
