@@ -11,7 +11,14 @@
 // 4 s timer fires on a still screen.
 //
 //   qm_bench                    all runs, printed as a table
-//   qm_bench --run WHO WHERE    one run (WHO: game|bare, WHERE: headless|window)
+//   qm_bench --run WHO WHERE    one run (WHO: game|bare|boot|menu|road, WHERE: headless|window)
+//
+// boot, menu and road are the game as a player starts it, services and all:
+// to the boot screen's first frame, to the main menu's first frame (as with
+// --scene game/Menu), and from the start through the boot screen and the
+// disclaimer hurried at once to the menu ready for input. The menu runs also
+// give the peak memory there and, in a window, the CPU share while it rests.
+// QM_BENCH_STAGES=1 prints when each stage of a front-end start was reached.
 //   qm_bench --run typing|bare-typing|rest|screens   one run of the loop figures
 #include <SDL.h>
 #include <SDL_image.h>
@@ -32,6 +39,11 @@
 #include "app/GameSetup.h"
 #include "app/ScreenRest.h"
 #include "debug/PlatformDemo.h"
+#include "game/GlobalFade.h"
+#include "game/Globals.h"
+#include "intro/Disclaimer.h"
+#include "platform/files/UserDir.h"
+#include "platform/input/InputMap.h"
 #include "engine/EngineBench.h"
 #include "platform/app/App.h"
 #include "platform/files/OS.h"
@@ -116,6 +128,118 @@ Figures run_game(bool headless) {
         if (wall > 0) f.idle_cpu_percent = (cpu_now() - idle_cpu_from) / wall * 100.0;
     }
     f.peak_rss_mb = OS::peak_rss_bytes() / 1e6;
+    return f;
+}
+
+// --- the front end: the real start of the game ---
+
+// A user folder of the run's own, so the bench never touches a player's files.
+std::string bench_user_dir() {
+    char pattern[] = "/tmp/qm-bench-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    return made ? made : "";
+}
+
+void press_next(SceneTree& tree) {
+    for (InputEvent ev : InputMap::instance().events_for("next")) {
+        if (ev.kind != InputEvent::Kind::Key) continue;
+        ev.handled = false;
+        tree.dispatch_input(ev);
+        return;
+    }
+}
+
+// A resting screen in the real loop for IDLE_SECONDS after a settling second:
+// the share of a core it takes.
+double idle_cpu_percent(App& app) {
+    SceneTree& tree = app.tree();
+    auto* stop = tree.root()->add<Timer>("BenchStop", IDLE_SECONDS + 1.5, true);
+    stop->timeout.connect([&tree] { tree.quit(0); });
+    stop->start();
+    double idle_from = 0, idle_cpu_from = 0;
+    auto* settle = tree.root()->add<Timer>("BenchSettle", 1.5, true);
+    settle->timeout.connect([&] {
+        idle_from = SDL_GetTicks64() / 1000.0;
+        idle_cpu_from = cpu_now();
+    });
+    settle->start();
+    app.run();
+    double wall = SDL_GetTicks64() / 1000.0 - idle_from;
+    return wall > 0 ? (cpu_now() - idle_cpu_from) / wall * 100.0 : -1;
+}
+
+Figures run_front_end(const std::string& what, bool headless) {
+    Figures f;
+    std::string dir = bench_user_dir();
+    if (dir.empty()) return f;
+    UserDir::set_override(dir);
+    OS::set_headless(headless);
+    register_game();
+    std::string error;
+    AppOptions options;
+    options.headless = headless;
+    App app(options);
+    auto mark = [](const char* what) {
+        if (std::getenv("QM_BENCH_STAGES")) std::fprintf(stderr, "%-14s %.1f ms\n", what, App::seconds_since_process_start() * 1000.0);
+    };
+    mark("registered");
+    bool ok = story_tables_ok(&error);
+    mark("story checked");
+    ok = ok && app.init();
+    mark("app up");
+    ok = ok && start_game(app, what == "menu" ? "game/Menu" : "", &error);
+    mark("game started");
+    if (!ok) {
+        std::fprintf(stderr, "bench: %s %s\n", error.c_str(), app.last_error().c_str());
+        return f;
+    }
+    SceneTree& tree = app.tree();
+    Renderer& r = app.renderer();
+    auto frame = [&] {
+        tree.step(1.0 / 60.0);
+        r.draw_tree(tree);
+        SDL_RenderPresent(r.sdl());
+    };
+    if (what == "road") {
+        // Hurried at once: "next" on the boot screen, then on the disclaimer
+        // "next" and Continue as soon as it shows; done when the menu has
+        // come out from under the fade. Time steps as fast as it can.
+        press_next(tree);
+        bool continued = false;
+        for (int i = 0; i < 6000; ++i) {
+            frame();
+            auto* d = dynamic_cast<Disclaimer*>(tree.current_scene());
+            if (d && !continued) {
+                press_next(tree);
+                d->_on_Continue_pressed();
+                continued = true;
+            }
+            Globals* g = Globals::get();
+            if (tree.current_scene_id() == "game/Menu" && g && !g->ANIM->is_playing()) break;
+        }
+        f.first_frame_ms = App::seconds_since_process_start() * 1000.0;
+        f.frame_cpu_ms = 0;
+        f.peak_rss_mb = OS::peak_rss_bytes() / 1e6;
+        return f;
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    r.draw_tree(tree);
+    if (std::getenv("QM_BENCH_STAGES"))
+        std::fprintf(stderr, "draw_tree %.1f ms\n",
+                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    SDL_RenderPresent(r.sdl());
+    mark("drawn");
+    f.first_frame_ms = App::seconds_since_process_start() * 1000.0;
+    f.frame_cpu_ms = 0;
+    if (what == "menu") {
+        // The strip and the launcher settle, the panels are opened and shut.
+        for (int i = 0; i < 60; ++i) frame();
+        if (!headless) f.idle_cpu_percent = idle_cpu_percent(app);
+    }
+    f.peak_rss_mb = OS::peak_rss_bytes() / 1e6;
+    stop_game(app);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
     return f;
 }
 
@@ -513,7 +637,10 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::strcmp(argv[1], "--run") == 0) {
         bool headless = std::strcmp(argv[3], "headless") == 0;
-        Figures f = std::strcmp(argv[2], "game") == 0 ? run_game(headless) : run_bare(headless);
+        std::string who = argv[2];
+        Figures f = who == "game" ? run_game(headless)
+                    : who == "bare" ? run_bare(headless)
+                                    : run_front_end(who, headless);
         print_figures(f);
         return f.frame_cpu_ms < 0 ? 1 : 0;
     }
@@ -540,6 +667,35 @@ int main(int argc, char** argv) {
     }
     std::printf("\nGoals: first frame within 150 ms; CPU per frame within 1.5x the bare loop; under 1%% of a core\n"
                 "while nothing moves; peak memory under 60 MB.\n\n");
+
+    std::printf("The front end, from process start (services, story check and all)\n");
+    std::printf("%-50s %14s %14s %14s\n", "run", "time", "idle CPU", "peak memory");
+    struct Run {
+        const char* who;
+        const char* label;
+    } runs_fe[] = {{"boot", "to the boot screen's first frame"},
+                   {"menu", "to the menu's first frame (--scene)"},
+                   {"road", "boot and disclaimer hurried, menu ready"}};
+    for (const char* where : {"headless", "window"}) {
+        if (std::strcmp(where, "window") == 0 && !have_display) {
+            std::printf("%-50s (no display: run under xvfb-run or a desktop for window figures)\n", "window 1280x720");
+            continue;
+        }
+        for (const Run& run : runs_fe) {
+            if (std::strcmp(run.who, "road") == 0 && std::strcmp(where, "window") == 0) continue;
+            Figures f;
+            std::string name = std::string(run.label) + (std::strcmp(where, "headless") == 0 ? ", headless" : ", window");
+            if (!measure(argv[0], run.who, where, &f)) {
+                std::printf("%-50s failed\n", name.c_str());
+                continue;
+            }
+            std::printf("%-50s %11s ms %12s %% %11s MB\n", name.c_str(), cell(f.first_frame_ms, "%.0f").c_str(),
+                        cell(f.idle_cpu_percent, "%.2f").c_str(), cell(f.peak_rss_mb, "%.1f").c_str());
+        }
+    }
+    std::printf("The hurried road runs its two fades (1.6 s of game time) as fast as the machine steps them;\n"
+                "a player waits those 1.6 s on top. Goals: first frame within 150 ms, peak memory at the menu\n"
+                "under 60 MB, under 1%% of a core while the menu rests.\n\n");
     // Frames drawn at rest, each registered screen, headless.
     {
         std::string text = run_child(argv[0], {"--run", "screens"});

@@ -12,11 +12,11 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs:/usr/lib/nodejs}"
 
 # The generators run on this machine: a host build provides them.
 ensure_host_build() {
-  if [ ! -x "$HOST_BUILD/tools/gen_click" ] || [ ! -x "$HOST_BUILD/tools/gen_music" ]; then
-    echo "cross: building the generators on the host first ($HOST_BUILD)"
+  if [ ! -f "$HOST_BUILD/build.ninja" ]; then
+    echo "cross: configuring the host build for its generators ($HOST_BUILD)"
     cmake -S "$ROOT" -B "$HOST_BUILD" -G Ninja -DQM_WERROR=ON >/dev/null
   fi
-  cmake --build "$HOST_BUILD" --target gen_click gen_music >/dev/null
+  cmake --build "$HOST_BUILD" --target qm_generators >/dev/null
 }
 
 # Starts wine's server and its helper programs (services.exe and the like)

@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-dejavu-extra
   librsvg2-bin
   lame
+  xvfb xauth
 )
 if [ "${1:-}" = "--cross" ]; then
   PACKAGES+=(

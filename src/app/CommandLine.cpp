@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <string_view>
 
@@ -15,10 +16,12 @@ const char* CommandLine::usage() {
            "  --scene ID            start at this screen (for example game/AchievementsGallery)\n"
            "  --window WxH          window size (default 1280x720)\n"
            "  --fullscreen          start in full screen\n"
+           "  --seed N              seed the random numbers with N, so a run can be repeated\n"
            "  --data-dir DIR        read story tables, pictures and sounds from DIR first\n"
            "  --dump FILE           print a value file (settings, progress, a save) as text\n"
            "  --check-story         check every story table and exit\n"
            "  --export-story WEEK   print a week's story table as JSON\n"
+           "  --contact-sheet DIR   render every picture, labelled, into one PNG per group in DIR\n"
            "  --help                this text\n";
 }
 
@@ -73,6 +76,18 @@ CommandLine CommandLine::parse(int argc, char** argv) {
                 else
                     cl.error = "--export-story takes a week number from 1 to 3";
             }
+        } else if (a == "--seed") {
+            if (auto v = value(i, a)) {
+                char* end = nullptr;
+                errno = 0;
+                unsigned long long n = std::strtoull(v, &end, 10);
+                if (end && !*end && *v && *v != '-' && errno == 0)
+                    cl.seed = static_cast<std::uint64_t>(n);
+                else
+                    cl.error = "--seed takes a whole number from 0 up";
+            }
+        } else if (a == "--contact-sheet") {
+            if (auto v = value(i, a)) cl.contact_sheet_dir = v;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else {

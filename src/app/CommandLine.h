@@ -1,5 +1,6 @@
 #pragma once
 // The options of the quillmoor command.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,8 @@ struct CommandLine {
     std::string dump_file;
     bool check_story = false;
     std::optional<int> export_week;
+    std::optional<std::uint64_t> seed;
+    std::string contact_sheet_dir;
     bool help = false;
     std::string error;
 

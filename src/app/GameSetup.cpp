@@ -5,12 +5,23 @@
 #include <memory>
 #include <sstream>
 
+#include "app/OfficeScreens.h"
+#include "app/GlobalsScriptCommands.h"
 #include "app/ProgressScreens.h"
+#include "app/RandomPlayerCommands.h"
+#include "app/ReadingScriptCommands.h"
+#include "app/SceneScreens.h"
 #include "app/ServiceScriptCommands.h"
+#include "app/AmbienceScreens.h"
+#include "app/ArtScriptCommands.h"
 #include "app/Services.h"
+#include "app/WidgetScreens.h"
+#include "characters/CharacterScenes.h"
+#include "scenes/ScenePictures.h"
 #include "debug/Debug.h"
 #include "debug/PlatformDemo.h"
 #include "app/EngineScreens.h"
+#include "app/FrontEndScreens.h"
 #include "engine/StoryTools.h"
 #include "game/Globals.h"
 #include "platform/app/App.h"
@@ -76,24 +87,21 @@ void register_game() {
     register_platform_demo_screens();
     register_engine_screens();
     register_progress_screens();
+    register_front_end_screens();
+    register_office_screens();
+    register_widget_screens();
+    register_character_scenes();
+    register_ambience_scenes();
+    register_art_script_commands();
     register_service_script_commands();
+    register_reading_script_commands();
+    register_scene_screens();
+    register_globals_script_commands();
+    register_random_player_commands();
     install_progress_children();
 }
 
-const char* default_start_scene() { return "debug/StoryDemo"; }
-
-namespace {
-// Until the main menu and the office stand, the game opens on the story
-// player showing the first night's intro, full screen, from the shipped
-// week-1 table.
-void prepare_default_start() {
-    std::string table = path_to_utf8(Resources::dir() / "story" / "Story1.txt");
-    set_env("QM_STORY_DEMO_TABLE", table, false);
-    set_env("QM_STORY_DEMO_SCENE", "week1_intro1", false);
-    set_env("QM_STORY_DEMO_LAYOUT", "full", false);
-}
-
-}  // namespace
+const char* default_start_scene() { return "intro/Intro"; }
 
 bool story_tables_ok(std::string* error) {
     std::ostringstream out, err;
@@ -116,10 +124,12 @@ bool start_game(App& app, const std::string& start_scene, std::string* error) {
     });
 
     create_services(tree);
+    // The scene pictures' list is read now: its mistakes are reported at the
+    // start, and the first scene picture does not wait for it.
+    scene_compositions();
     tree.root()->add<Debug>();
     tree.root()->add<WindowActions>();
 
-    if (start_scene.empty()) prepare_default_start();
     std::string first = start_scene.empty() ? default_start_scene() : start_scene;
     if (!tree.change_scene(first)) {
         *error = tree.last_error();

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/ContactSheet.h"
 #include "app/GameSetup.h"
 #include "engine/StoryTools.h"
 #include "platform/app/App.h"
@@ -43,12 +44,14 @@ int game_main(int argc, char** argv) {
     std::filesystem::path story_dir = Resources::dir() / "story";
     if (cl.check_story) return check_story_command(story_dir, std::cout, std::cerr);
     if (cl.export_week) return export_story_command(story_dir, *cl.export_week, std::cout, std::cerr);
+    if (!cl.contact_sheet_dir.empty()) return contact_sheet_command(cl.contact_sheet_dir, std::cout, std::cerr);
 
     if (cl.fresh_user_dir && !UserDir::clear_directory(UserDir::path())) {
         std::fprintf(stderr, "quillmoor: cannot empty the user folder %s\n", path_to_utf8(UserDir::path()).c_str());
         return 2;
     }
     OS::set_headless(cl.app.headless);
+    if (cl.seed) OS::fix_seed(cl.seed);
 
     register_game();
     std::string error;

@@ -2,6 +2,7 @@
 
 #include "platform/app/App.h"
 #include "platform/controls/Gui.h"
+#include "platform/draw/AnimatedSprite.h"
 #include "platform/draw/Renderer.h"
 #include "platform/scene/AnimationPlayer.h"
 #include "platform/scene/SceneTree.h"
@@ -18,7 +19,12 @@ bool something_animates(SceneTree& tree) {
     SceneTree::walk(tree.root(), [&](Node* n) {
         if (auto* a = dynamic_cast<AnimationPlayer*>(n); a && a->is_playing()) found = true;
         if (auto* t = dynamic_cast<Tween*>(n); t && t->is_active()) found = true;
+        // A face that blinks through the frames of its idle loop moves.
+        if (auto* s = dynamic_cast<AnimatedSprite*>(n); s && s->is_playing() && s->frame_count() > 1 && s->is_visible_in_tree())
+            found = true;
     });
+    // Passers-by walking behind a window move by themselves.
+    if (!tree.get_nodes_in_group("shadows").empty()) found = true;
     // A quick repeating timer of the screen drives a moving picture of its
     // own (a line typed over and over). The services' own timers poll
     // queues and draw nothing.

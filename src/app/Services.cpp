@@ -4,6 +4,7 @@
 
 #include "game/Globals.h"
 #include "platform/scene/SceneTree.h"
+#include "scripts/Links.h"
 #include "scripts/Save.h"
 #include "sound/Sound.h"
 
@@ -16,6 +17,7 @@ void create_services(SceneTree& tree) {
     if (!root->get_node("Save")) root->add_child(std::make_unique<Save>());
     if (!root->get_node("Globals")) root->add_child(std::make_unique<Globals>());
     if (!root->get_node("Sound")) root->add_child(std::make_unique<Sound>());
+    if (!root->get_node("Links")) root->add_child(std::make_unique<Links>());
 }
 
 }  // namespace qm

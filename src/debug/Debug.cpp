@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "platform/app/App.h"
+#include "platform/controls/BoxContainer.h"
+#include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/HSlider.h"
 #include "platform/input/InputMap.h"
@@ -31,6 +33,11 @@ constexpr Rect2 FREE_LINE{INSET, 612, PANEL.size.x - 2 * INSET, 150};
 constexpr Rect2 PERFORMANCE_BOX{INSET, 776, PANEL.size.x - 2 * INSET, PANEL.size.y - 776 - INSET};
 
 constexpr Color BACKGROUND_COLOR{0.02, 0.025, 0.045};
+
+std::vector<std::pair<std::string, std::string>>& screen_shortcuts() {
+    static std::vector<std::pair<std::string, std::string>> shortcuts;
+    return shortcuts;
+}
 
 std::string whole_number(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
 
@@ -81,6 +88,20 @@ Debug::Debug() : CanvasLayer("Debug", LAYER) {
     PERFORMANCE->set_font_size(19);
     PERFORMANCE->set_clip_text(true);
 
+    // Beside the panel, the developer screens to jump to.
+    auto* screens = LABELS->add<VBoxContainer>("Screens");
+    screens->set_position({PANEL.size.x + 12, 0});
+    screens->set_separation(8);
+    screens->set_mouse_filter(Control::MouseFilter::Ignore);
+    for (const auto& [text, scene_id] : screen_shortcuts()) {
+        auto* button = screens->add<Button>(scene_id.substr(scene_id.rfind('/') + 1), text);
+        button->set_font_size(18);
+        std::string id = scene_id;
+        button->pressed.connect(this, [this, id] {
+            if (SceneTree* t = tree()) t->change_scene(id);
+        });
+    }
+
     // Set-up: hidden, no messages, the background as the slider says.
     LABELS->hide();
     DEBUG->clear();
@@ -98,6 +119,12 @@ const bool* g_developer_flag = nullptr;
 }
 
 void Debug::set_developer_flag(const bool* flag) { g_developer_flag = flag; }
+
+void Debug::add_screen_shortcut(const std::string& text, const std::string& scene_id) {
+    for (const auto& [t, id] : screen_shortcuts())
+        if (id == scene_id) return;
+    screen_shortcuts().emplace_back(text, scene_id);
+}
 
 bool Debug::developer_mode() { return g_developer_flag && *g_developer_flag; }
 

@@ -6,7 +6,8 @@
 // goes to standard error only when QM_DPRINT is set in the environment.
 // Nodes: Labels (the overlay; its visibility is the overlay's) holding
 // Background, Opacity (the background's opacity slider), Debug (the message
-// box), Debug2 (the free line) and Performance.
+// box), Debug2 (the free line), Performance and Screens (buttons that open
+// the developer screens registered with add_screen_shortcut).
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -38,6 +39,9 @@ public:
     // The build's developer setting lives with the game-wide state; its
     // owner hands the overlay a pointer to it (null: not a developer build).
     static void set_developer_flag(const bool* flag);
+    // A button in the overlay's Screens column that switches to a developer
+    // screen. Overlays made afterwards carry it.
+    static void add_screen_shortcut(const std::string& text, const std::string& scene_id);
 
     void dprint(const std::string& text, bool reversed = false);
     void dprint2(const Value& value);

@@ -88,6 +88,11 @@ void ContentParser::play_content(const std::string& line, bool single_line) {
     label->set_visible_characters(0);
     label->set_text(text);
     playing = true;
+    {
+        auto alive = lifetime_token();
+        line_shown.emit(text);
+        if (alive.expired()) return;
+    }
     int length = get_length(label->text());
     TWEEN->remove_all();
     TWEEN->interpolate(
@@ -107,6 +112,11 @@ void ContentParser::force_content() {
     TWEEN->remove_all();
     playing = false;
     if (RichTextLabel* label = cnode()) label->set_visible_characters(get_length(label->text()));
+    {
+        auto alive = lifetime_token();
+        line_completed.emit();
+        if (alive.expired()) return;
+    }
     if (single) {
         single = false;
         single_done.emit();
@@ -121,6 +131,11 @@ void ContentParser::stop() {
 
 void ContentParser::_on_Tween_tween_all_completed() {
     playing = false;
+    {
+        auto alive = lifetime_token();
+        line_completed.emit();
+        if (alive.expired()) return;
+    }
     if (single) {
         single = false;
         single_done.emit();

@@ -64,6 +64,12 @@ public:
     Signal<const std::string&> avatar_detected;
     Signal<const std::string&> animation_detected;
     Signal<> single_done;
+    // A line went up in its box (placeholders filled, speaker split off);
+    // the reading aids keep the history and the lines seen from it.
+    Signal<const std::string&> line_shown;
+    // The line on show is now shown whole: typed to its end, or completed
+    // at once by a press (never when a new scene cuts it off).
+    Signal<> line_completed;
 
 private:
     void _on_Tween_tween_all_completed();

@@ -2,6 +2,7 @@
 
 #include "engine/NAME_changer.h"
 #include "engine/StoryLook.h"
+#include "game/Globals.h"
 #include "platform/draw/Renderer.h"
 #include "platform/draw/TextLayout.h"
 
@@ -21,8 +22,27 @@ DialogueBox::DialogueBox(std::string name, Rect2 text_rect, Growth growth)
     set_shadow_color(story_look::text_shadow);
     set_line_spacing(story_look::LINE_SPACING);
     NAME = add<NAME_changer>("NAME");
+    apply_reading_settings();
     // The plate sits on the panel's top edge, over its left corner.
     NAME->set_position({-story_look::BOX_PADDING.x + 26, -story_look::BOX_PADDING.y - 30});
+}
+
+void DialogueBox::apply_reading_settings() {
+    // The player's text size scales the type; the box fits its content, so it
+    // grows with it and three lines still fit. Setters that change nothing
+    // request nothing, so a box at rest stays at rest.
+    std::int64_t percent = 100;
+    bool solid = false;
+    if (Globals* globals = Globals::get()) {
+        percent = Globals::valid_text_size(globals->text_size);
+        solid = globals->solid_boxes;
+    }
+    set_font_size(static_cast<int>(story_look::TEXT_SIZE * percent / 100));
+    set_font_color(solid ? story_look::solid_text : story_look::text);
+    if (solid != solid_) {
+        solid_ = solid;
+        update();
+    }
 }
 
 bool DialogueBox::fully_shown() const {
@@ -36,6 +56,7 @@ void DialogueBox::set_thought(bool on) {
 }
 
 void DialogueBox::_process(double) {
+    apply_reading_settings();
     if (growth_ != Growth::Up) return;
     // A box on the bottom keeps its bottom edge and grows upwards.
     double top = bottom_ - size().y;
@@ -49,7 +70,7 @@ void DialogueBox::_draw(Renderer& renderer) {
     Color m = final_modulate();
     Rect2 shadow{panel.position + Vec2{0, 8}, panel.size};
     draw_box(renderer, shadow, story_look::dialogue_shadow(), m);
-    draw_box(renderer, panel, story_look::dialogue_panel(), m);
+    draw_box(renderer, panel, solid_ ? story_look::solid_panel() : story_look::dialogue_panel(), m);
     Rect2 inner{panel.position + Vec2{6, 6}, panel.size - Vec2{12, 12}};
     draw_box(renderer, inner, story_look::dialogue_inner(), m);
     RichTextLabel::_draw(renderer);

@@ -26,6 +26,9 @@ public:
     NAME_changer* name_label() const { return NAME; }
     // Every character of the line is shown.
     bool fully_shown() const;
+    // Takes the player's text size and box contrast from the settings.
+    void apply_reading_settings();
+    bool solid() const { return solid_; }
 
     // The line shown is an unspoken thought (oblique) rather than speech.
     bool thought() const { return thought_; }
@@ -41,6 +44,7 @@ private:
     Growth growth_;
     bool thought_ = false;
     double bottom_;
+    bool solid_ = false;
 };
 
 }  // namespace qm

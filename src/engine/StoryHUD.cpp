@@ -4,9 +4,11 @@
 
 #include "engine/Choice.h"
 #include "engine/DialogueBox.h"
+#include "engine/HistoryPanel.h"
 #include "engine/StoryLook.h"
 #include "platform/controls/BoxContainer.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/Label.h"
 #include "platform/draw/Renderer.h"
 
 namespace qm {
@@ -18,6 +20,7 @@ using story_look::MAIN_TEXT;
 using story_look::PLAYER_TEXT;
 
 constexpr Vec2 NAV_SIZE{170, 52};
+constexpr Vec2 AID_SIZE{120, 52};
 constexpr double NAV_TOP = 1016;
 constexpr double NAV_RIGHT = 1780;
 constexpr double CHOICE_MIN_WIDTH = 620;
@@ -44,6 +47,37 @@ StoryHUD::StoryHUD() : Control("HUD") {
     NEXT->set_position({NAV_RIGHT - NAV_SIZE.x, NAV_TOP});
     PREV->set_position({NAV_RIGHT - 2 * NAV_SIZE.x - 14, NAV_TOP});
 
+    LOG = add<Button>("LOG", "LOG");
+    AUTO = add<Button>("AUTO", "AUTO");
+    SKIP = add<Button>("SKIP", "SKIP");
+    double left = NAV_RIGHT - 2 * NAV_SIZE.x - 14;
+    for (Button* b : {LOG, AUTO, SKIP}) {
+        b->set_look(story_look::nav_button());
+        b->set_font_size(22);
+        b->set_size(AID_SIZE);
+        b->set_focus_mode(FocusMode::None);
+        left -= AID_SIZE.x + 14;
+        b->set_position({left, NAV_TOP});
+        b->hide();
+    }
+    AUTO->set_toggle_mode(true);
+    SKIP->set_toggle_mode(true);
+
+    AutoMarker = add<Label>("AutoMarker", "AUTO ▶");
+    SkipMarker = add<Label>("SkipMarker", "SKIP ▶▶");
+    double marker_top = 24;
+    for (Label* marker : {AutoMarker, SkipMarker}) {
+        marker->set_font(FontStyle::Bold);
+        marker->set_font_size(26);
+        marker->set_font_color(story_look::gold_bright);
+        marker->set_shadow_color(story_look::text_shadow);
+        marker->set_align(HAlign::Right);
+        marker->set_rect({Renderer::CANVAS_WIDTH - 330, marker_top, 300, 36});
+        marker->set_mouse_filter(MouseFilter::Ignore);
+        marker->hide();
+        marker_top += 38;
+    }
+
     CHOICES = add<VBoxContainer>("Choices");
     CHOICES->set_separation(16);
     CHOICES->set_mouse_filter(MouseFilter::Ignore);
@@ -51,6 +85,8 @@ StoryHUD::StoryHUD() : Control("HUD") {
         auto* choice = CHOICES->add<Choice>("choice" + std::to_string(n));
         choice->set_custom_minimum_size({CHOICE_MIN_WIDTH, 0});
     }
+
+    HISTORY = add<HistoryPanel>();
 }
 
 void StoryHUD::_ready() { toggle_choices(false); }

@@ -15,6 +15,8 @@ namespace qm {
 class Button;
 class Choice;
 class DialogueBox;
+class HistoryPanel;
+class Label;
 class VBoxContainer;
 
 class StoryHUD : public Control {
@@ -28,6 +30,14 @@ public:
     DialogueBox* DIALOGUEMAIN = nullptr;
     Button* NEXT = nullptr;
     Button* PREV = nullptr;
+    // The reading aids' buttons beside BACK and NEXT, their markers and the
+    // history panel, which lies over everything else of the HUD.
+    Button* LOG = nullptr;
+    Button* AUTO = nullptr;
+    Button* SKIP = nullptr;
+    Label* AutoMarker = nullptr;
+    Label* SkipMarker = nullptr;
+    HistoryPanel* HISTORY = nullptr;
     VBoxContainer* CHOICES = nullptr;
 
     // Shows or hides every choice button under Choices.

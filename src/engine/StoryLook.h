@@ -34,6 +34,10 @@ inline constexpr Rect2 MAIN_TEXT{174, 814, 1572, 150};
 inline constexpr double LINE_SPACING = 6;
 inline constexpr Vec2 NAME_PADDING{22, 4};
 
+// The "solid boxes" setting: an opaque near-black panel, a bright border
+// and pure white text, for players who find the see-through boxes hard.
+inline constexpr Color solid_text{1, 1, 1};
+inline BoxStyle solid_panel() { return {{0.01, 0.01, 0.02, 1.0}, {1.0, 0.86, 0.50, 1.0}, 3, 16}; }
 inline BoxStyle dialogue_panel() { return {{0.055, 0.065, 0.11, 0.88}, {0.89, 0.70, 0.36, 0.85}, 2, 16}; }
 inline BoxStyle dialogue_shadow() { return {{0, 0, 0, 0.35}, {0, 0, 0, 0}, 0, 18}; }
 // A faint inner line that gives the panel some depth.

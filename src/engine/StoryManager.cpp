@@ -8,6 +8,7 @@
 #include "engine/DialogueBox.h"
 #include "engine/NAME_changer.h"
 #include "engine/OutcomeManager.h"
+#include "engine/ReadingAids.h"
 #include "engine/StoryHUD.h"
 #include "engine/StoryReader.h"
 #include "game/Globals.h"
@@ -63,6 +64,7 @@ StoryManager::StoryManager() : Node("StoryManager") {
     OUTCOME = add<OutcomeManager>();
     HUD = add<StoryHUD>();
     PARSER->set_cnode(HUD->DIALOGUEMAIN);
+    AIDS = add<ReadingAids>(this);
 
     HUD->NEXT->pressed.connect(this, [this] { _on_NEXT_pressed(); });
     HUD->PREV->pressed.connect(this, [this] { _on_PREV_pressed(); });
@@ -151,6 +153,10 @@ void StoryManager::report_missing_scene() {
 
 void StoryManager::_on_NEXT_pressed() {
     if (Sound* sound = Sound::get()) sound->play_click();
+    advance();
+}
+
+void StoryManager::advance() {
     if (!initialized) return;
     if (pending_response_wait) {
         pending_response_wait = false;

@@ -21,6 +21,7 @@ class Choice;
 class ContentManager;
 class DialogueBox;
 class OutcomeManager;
+class ReadingAids;
 class StoryHUD;
 class StoryReader;
 
@@ -42,6 +43,7 @@ public:
     ContentParser* PARSER = nullptr;
     OutcomeManager* OUTCOME = nullptr;
     StoryHUD* HUD = nullptr;
+    ReadingAids* AIDS = nullptr;
 
     // Empties the main box, remembers the previous key and starts the scene.
     void initialize(const std::string& arc, const std::string& scene_key);
@@ -56,6 +58,8 @@ public:
 
     // Handlers of the HUD, the sequencer, the typewriter and the choices.
     void _on_NEXT_pressed();
+    // What NEXT does, without its click: auto-advance and skipping use it.
+    void advance();
     void _on_PREV_pressed();
     void _on_ContentManager_content_done();
     void _on_ContentParser_single_done();

@@ -57,6 +57,22 @@ int check_story_command(const std::filesystem::path& story_dir, std::ostream& ou
         }
         sound = sound && errors.empty();
     }
+    // The prologue has a table of its own, checked like a week's where the
+    // folder has one.
+    std::error_code ec;
+    if (!std::filesystem::exists(story_dir / "MainIntro.txt", ec)) return sound ? 0 : 1;
+    StoryFileParser::ParseResult prologue = StoryFileParser::load_file(story_dir / "MainIntro.txt");
+    if (!prologue.ok()) {
+        out << "MainIntro: not loaded, 1 error\n";
+        err << prologue.error.to_string() << "\n";
+        return 1;
+    }
+    std::vector<StoryError> prologue_errors = StoryChecker::check_references(*prologue.table);
+    out << "MainIntro: " << counted(prologue.table->entries().size(), "entry", "entries") << ", "
+        << counted(prologue.table->line_count(), "line", "lines") << ", "
+        << (prologue_errors.empty() ? std::string("ok") : counted(prologue_errors.size(), "error", "errors")) << "\n";
+    for (const StoryError& error : prologue_errors) err << error.to_string() << "\n";
+    sound = sound && prologue_errors.empty();
     return sound ? 0 : 1;
 }
 

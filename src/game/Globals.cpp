@@ -209,7 +209,11 @@ std::string Globals::number_format(std::int64_t n) {
 // --- settings ---
 
 Value Globals::get_setting() const {
-    return Value::dict({{"text_speed", text_speed}, {"full_screen", full_screen}, {"audio_data", audio_data}});
+    return Value::dict({{"text_speed", text_speed},
+                        {"full_screen", full_screen},
+                        {"audio_data", audio_data},
+                        {"text_size", text_size},
+                        {"solid_boxes", solid_boxes}});
 }
 
 void Globals::load_settings() {
@@ -224,6 +228,15 @@ void Globals::load_settings() {
     if (const Value* v = settings.find("text_speed"); v && v->is_number()) text_speed = v->as_real();
     if (const Value* v = settings.find("full_screen"); v && v->is_bool()) full_screen = v->as_bool();
     if (const Value* v = settings.find("audio_data"); v && v->is_dict()) audio_data = *v;
+    // Files written before these two settings existed simply lack them.
+    if (const Value* v = settings.find("text_size"); v && v->is_number()) text_size = valid_text_size(v->as_int());
+    if (const Value* v = settings.find("solid_boxes"); v && v->is_bool()) solid_boxes = v->as_bool();
+}
+
+std::int64_t Globals::valid_text_size(std::int64_t percent) {
+    for (std::int64_t size : TEXT_SIZES)
+        if (size == percent) return size;
+    return 100;
 }
 
 void Globals::update_settings() {
@@ -235,6 +248,8 @@ void Globals::default_settings() {
     text_speed = 0.05;
     full_screen = false;
     audio_data = Value::dict({{"Master", 1.0}, {"background", 1.0}, {"effects", 1.0}});
+    text_size = 100;
+    solid_boxes = false;
 }
 
 // --- screenshots ---

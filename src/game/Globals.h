@@ -51,6 +51,13 @@ public:
     Value current_scene;          // scene key or null
     double text_speed = 0.05;
     bool full_screen = false;
+    // Reading settings beyond the basic ones: the dialogue text at 100, 125
+    // or 150 per cent, and opaque high-contrast dialogue boxes.
+    static constexpr std::int64_t TEXT_SIZES[] = {100, 125, 150};
+    std::int64_t text_size = 100;
+    bool solid_boxes = false;
+    // One of TEXT_SIZES; anything else reads as 100.
+    static std::int64_t valid_text_size(std::int64_t percent);
     Value audio_data = Value::dict();
     int week = 1;
     const std::string currency = "₱";

@@ -1,25 +1,72 @@
 #include "scenes/ScenePictures.h"
 
-#include "platform/draw/Renderer.h"
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "platform/draw/PictureCache.h"
 #include "platform/draw/Sprite.h"
 #include "platform/files/Resources.h"
+#include "scenes/SceneComposer.h"
+#include "platform/files/Portable.h"
 
 namespace qm {
 
 namespace {
-std::string picture_id(const std::string& picture_key) { return "scenes/" + picture_key; }
+
+constexpr const char* LIST = "scenes/compositions.txt";
+
+std::unique_ptr<CompositionBook>& book_storage() {
+    static std::unique_ptr<CompositionBook> book;
+    return book;
+}
+
+std::string plain_picture(const std::string& key) { return Resources::picture_file("scenes/" + key); }
+
 }  // namespace
 
+const CompositionBook& scene_compositions() {
+    auto& book = book_storage();
+    if (!book) {
+        std::string file = path_to_utf8(Resources::path(LIST));
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        book = std::make_unique<CompositionBook>(parse_compositions(text.str(), "data/" + std::string(LIST)));
+        if (!in) book->errors.push_back("data/" + std::string(LIST) + ": cannot be read from " + file);
+        check_composition_files(*book, "data/" + std::string(LIST));
+        for (const auto& e : book->errors) PictureCache::report(e);
+    }
+    return *book;
+}
+
+void reload_scene_compositions() { book_storage().reset(); }
+
+std::string picture_key_of(const std::string& scene_key) {
+    std::string key = scene_key;
+    std::size_t cut = key.find("$$$");
+    if (cut != std::string::npos && cut > 0) key = key.substr(0, cut);
+    for (std::size_t at; (at = key.find("%%_")) != std::string::npos;) key.erase(at, 3);
+    return key;
+}
+
 bool scene_picture_exists(const std::string& picture_key) {
-    return !picture_key.empty() && !Resources::picture_file(picture_id(picture_key)).empty();
+    if (picture_key.empty()) return false;
+    return scene_compositions().pictures.count(picture_key) > 0 || !plain_picture(picture_key).empty();
 }
 
 bool compose_scene_picture(const std::string& picture_key, Node& root) {
-    std::string file = Resources::picture_file(picture_id(picture_key));
+    const auto& book = scene_compositions();
+    if (auto it = book.pictures.find(picture_key); it != book.pictures.end()) {
+        build_composition(it->second, root);
+        return true;
+    }
+    std::string file = picture_key.empty() ? std::string{} : plain_picture(picture_key);
     if (file.empty()) return false;
-    auto* sprite = root.add<Sprite>("Picture");
-    sprite->set_picture(file);
-    sprite->set_picture_size({Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT});
+    auto* layers = root.add<CanvasItem>("Layers");
+    auto* sprite = layers->add<Sprite>(picture_key, file);
+    sprite->set_centered(false);
+    sprite->set_picture_size({1920, 1080});
     return true;
 }
 

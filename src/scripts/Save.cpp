@@ -133,6 +133,11 @@ void Save::new_save(const std::string& slot) {
     __save_database(slot_or_current(slot), data);
 }
 
+void Save::start_slot(const std::string& slot) {
+    save_name = slot;
+    new_save(slot);
+}
+
 bool Save::save_game() { return update_save(save_name); }
 
 bool Save::write_slot(const std::string& slot) {

@@ -44,6 +44,10 @@ public:
     std::filesystem::path get_save_path(const std::string& name) const;
     bool update_scenes(const std::string& scene_key);
     void new_save(const std::string& slot = "");
+    // Starts a new game in a slot: it becomes the slot in use and its file
+    // is replaced by a fresh save, also when it held one. The slot panel's
+    // new-game and save clicks and scripted starts all come through here.
+    void start_slot(const std::string& slot);
     bool save_game();
     // Both write nothing and return false while no slot has been started or
     // loaded (the save data has no "progress" entry).

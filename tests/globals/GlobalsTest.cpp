@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesFixture.h"
+#include "scripts/Links.h"
 #include "engine/StoryTable.h"
 #include "game/Achievements.h"
 #include "game/Notification.h"
@@ -17,18 +18,20 @@ using GlobalState = testing::ServicesTest;
 
 TEST_F(GlobalState, ServicesSitUnderTheRootInOrder) {
     start();
-    ASSERT_EQ(tree().root()->child_count(), 3u);
+    ASSERT_EQ(tree().root()->child_count(), 4u);
     EXPECT_EQ(tree().root()->child(0), &save());
     EXPECT_EQ(tree().root()->child(1), &globals());
     EXPECT_EQ(tree().root()->child(2), Sound::get());
+    EXPECT_EQ(tree().root()->child(3), Links::get());
     EXPECT_EQ(tree().root()->get_node("/root/Globals/CL/Anim"), static_cast<Node*>(globals().ANIM));
     EXPECT_NE(dynamic_cast<CanvasLayer*>(tree().root()->get_node("/root/Globals/CL")), nullptr);
     create_services(tree());  // a second call makes no second set
-    EXPECT_EQ(tree().root()->child_count(), 3u);
+    EXPECT_EQ(tree().root()->child_count(), 4u);
     tree_.reset();
     EXPECT_EQ(Save::get(), nullptr);
     EXPECT_EQ(Globals::get(), nullptr);
     EXPECT_EQ(Sound::get(), nullptr);
+    EXPECT_EQ(Links::get(), nullptr);
 }
 
 TEST_F(GlobalState, StartsWithTheGamesValuesAndTheClientsFullNames) {
@@ -148,7 +151,11 @@ TEST_F(GlobalState, SpecialEndingsNeedEveryPrerequisiteForTheClientAtTheDeskThis
 
 TEST_F(GlobalState, FirstRunWritesTheSettingsItStartsWith) {
     start();
-    Value want = Value::dict({{"text_speed", 0.05}, {"full_screen", false}, {"audio_data", Value::dict()}});
+    Value want = Value::dict({{"text_speed", 0.05},
+                              {"full_screen", false},
+                              {"audio_data", Value::dict()},
+                              {"text_size", 100},
+                              {"solid_boxes", false}});
     EXPECT_EQ(stored("config.dat"), want);
     EXPECT_EQ(globals().get_setting(), want);
     EXPECT_DOUBLE_EQ(globals().text_speed, 0.05);
@@ -164,7 +171,9 @@ TEST_F(GlobalState, DefaultsThenApplyStoreFullVolumesAsReals) {
     Value written = stored("config.dat");
     EXPECT_EQ(written, Value::dict({{"text_speed", 0.05},
                                     {"full_screen", false},
-                                    {"audio_data", Value::dict({{"Master", 1.0}, {"background", 1.0}, {"effects", 1.0}})}}));
+                                    {"audio_data", Value::dict({{"Master", 1.0}, {"background", 1.0}, {"effects", 1.0}})},
+                                    {"text_size", 100},
+                                    {"solid_boxes", false}}));
     EXPECT_TRUE(written.get("audio_data").get("Master").is_real());
 }
 
@@ -181,11 +190,40 @@ TEST_F(GlobalState, StoredSettingsAreReadAndMissingVolumesLeaveTheOldOnes) {
     EXPECT_EQ(globals().audio_data, Value::dict({{"Master", 0.5}}));
 }
 
+TEST_F(GlobalState, ReadingSettingsPersistAndOldFilesLoadWithoutThem) {
+    // A settings file from before the reading settings: everything else is read.
+    store("config.dat", Value::dict({{"text_speed", 0.1}, {"full_screen", false}, {"audio_data", Value::dict()}}));
+    start();
+    EXPECT_DOUBLE_EQ(globals().text_speed, 0.1);
+    EXPECT_EQ(globals().text_size, 100);
+    EXPECT_FALSE(globals().solid_boxes);
+
+    globals().text_size = 150;
+    globals().solid_boxes = true;
+    globals().update_settings();
+    globals().text_size = 100;
+    globals().solid_boxes = false;
+    globals().load_settings();
+    EXPECT_EQ(globals().text_size, 150);
+    EXPECT_TRUE(globals().solid_boxes);
+
+    // A size the panel cannot set reads as the normal one.
+    for (Value odd : {Value(130), Value(0), Value("big")}) {
+        globals().text_size = 125;
+        store("config.dat", Value::dict({{"text_size", odd}}));
+        globals().load_settings();
+        EXPECT_EQ(globals().text_size, odd.is_number() ? 100 : 125) << odd.to_text();
+    }
+}
+
 TEST_F(GlobalState, UnreadableSettingsAreReplacedByTheCurrentOnes) {
     write_raw("config.dat", "garbage");
     start();
-    EXPECT_EQ(stored("config.dat"),
-              Value::dict({{"text_speed", 0.05}, {"full_screen", false}, {"audio_data", Value::dict()}}));
+    EXPECT_EQ(stored("config.dat"), Value::dict({{"text_speed", 0.05},
+                                                 {"full_screen", false},
+                                                 {"audio_data", Value::dict()},
+                                                 {"text_size", 100},
+                                                 {"solid_boxes", false}}));
 }
 
 // Puts the usual children back whatever the test does.

@@ -88,14 +88,14 @@ TEST(InputMap, BindingsCanBeChangedAndReset) {
     map.clear_bindings("next");
     EXPECT_TRUE(map.actions_for(InputEvent::key_event(SDLK_RETURN, true)).empty());
     map.add_binding("next", InputMap::Binding::of_key(SDLK_RIGHT));
-    map.add_binding("skip", InputMap::Binding::of_key(SDLK_RIGHT));
-    EXPECT_THAT(map.actions_for(InputEvent::key_event(SDLK_RIGHT, true)), ElementsAreArray(Names{"next", "skip"}));
+    map.add_binding("fast_forward", InputMap::Binding::of_key(SDLK_RIGHT));
+    EXPECT_THAT(map.actions_for(InputEvent::key_event(SDLK_RIGHT, true)), ElementsAreArray(Names{"next", "fast_forward"}));
     // With the chord gone, Alt+Enter falls back to nothing bound to Enter.
     map.clear_bindings("fullscreen");
     EXPECT_TRUE(map.actions_for(InputEvent::key_event(SDLK_RETURN, true, KMOD_ALT)).empty());
 
     map.reset_to_defaults();
-    EXPECT_FALSE(map.has_action("skip"));
+    EXPECT_FALSE(map.has_action("fast_forward"));
     EXPECT_TRUE(map.is_action_pressed(InputEvent::key_event(SDLK_RETURN, true), "next"));
     EXPECT_EQ(&InputMap::instance(), &InputMap::instance());
 }
@@ -103,7 +103,7 @@ TEST(InputMap, BindingsCanBeChangedAndReset) {
 TEST(InputMap, EventsForAnActionPerformItAndNothingElse) {
     InputMap map;
     map.add_binding("scroll", InputMap::Binding::wheel_down());
-    for (const auto& action : {"next", "prev", "fullscreen", "screenshot", "scroll"}) {
+    for (const auto& action : {"next", "prev", "fullscreen", "screenshot", "scroll", "history", "menu"}) {
         auto events = map.events_for(action);
         ASSERT_FALSE(events.empty()) << action;
         EXPECT_TRUE(map.is_action_pressed(events.front(), action)) << action;
@@ -120,8 +120,9 @@ TEST(InputMap, EventsForAnActionPerformItAndNothingElse) {
 TEST(InputMap, DescriptionListsEveryBindingInOrder) {
     InputMap map;
     std::string text = map.describe_bindings();
-    EXPECT_THAT(text, HasSubstr("next: Return, Space, Keypad Enter, Left Mouse Button\n"));
-    EXPECT_THAT(text, HasSubstr("prev: PageUp, Mouse Wheel Up\n"));
+    EXPECT_THAT(text, HasSubstr("next: Return, Space, Keypad Enter, Left Mouse Button, Pad A\n"));
+    EXPECT_THAT(text, HasSubstr("prev: PageUp, Mouse Wheel Up, Pad LB\n"));
+    EXPECT_THAT(text, HasSubstr("hide: H, Middle Mouse Button\n"));
     EXPECT_THAT(text, HasSubstr("fullscreen: F, F11, Alt+Return, Alt+Keypad Enter\n"));
 }
 

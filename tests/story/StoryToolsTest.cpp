@@ -83,6 +83,21 @@ TEST_F(StoryToolsCommands, CheckStoryReportsEveryProblemAndFails) {
               path("Story3.txt") + ": cannot open the story file; check that it exists and can be read.\n");
 }
 
+TEST_F(StoryToolsCommands, CheckStoryChecksThePrologueTableToo) {
+    write("MainIntro.txt", "=== main_intro1||\nOne.\n-> main_intro2\n=== main_intro2||\nTwo.\n-> main_intro2_INTRO_DONE\n");
+    EXPECT_EQ(check_story_command(dir_, out_, err_), 0);
+    EXPECT_EQ(out_.str(), week1_counts() + "ok\n"
+                          "Story2: 1 entry, 1 line, ok\n"
+                          "Story3: 1 entry, 1 line, ok\n"
+                          "MainIntro: 2 entries, 2 lines, ok\n");
+
+    write("MainIntro.txt", "=== main_intro1||\nOne.\n-> main_intro9\n");
+    out_.str("");
+    EXPECT_EQ(check_story_command(dir_, out_, err_), 1);
+    EXPECT_NE(out_.str().find("MainIntro: 1 entry, 1 line, 1 error\n"), std::string::npos) << out_.str();
+    EXPECT_NE(err_.str().find("names the scene \"main_intro9\""), std::string::npos) << err_.str();
+}
+
 TEST_F(StoryToolsCommands, ExportStoryWritesTheWeeksJson) {
     EXPECT_EQ(export_story_command(dir_, 2, out_, err_), 0);
     EXPECT_EQ(out_.str(),

@@ -4,6 +4,16 @@
 set(QM_PNG_PICTURES
   assets/cursor
   assets/sample_notify
+  assets/interface/completetion_person
+  assets/game/main/background/shadows/man
+  assets/game/main/background/shadows/dark_man
+  assets/game/main/background/shadows/dark_woman
+  assets/interface/completetion_person_checked
+  # Large pictures of the first screens: a PNG decodes in a fraction of the
+  # time the SVG takes to rasterise, and the first frame waits for them.
+  game/menu_city
+  game/title
+  intro/logo_glow
 )
 
 find_program(QM_RSVG_CONVERT rsvg-convert)
@@ -32,7 +42,7 @@ add_custom_target(qm_pictures ALL DEPENDS ${QM_PNG_OUTPUTS})
 add_dependencies(qm_pictures qm_data)
 add_dependencies(quillmoor qm_pictures)
 # Tests that load these pictures by their .png names need them built first.
-foreach(test test_globals test_progress)
+foreach(test test_globals test_progress test_scenes test_art test_frontend)
   if(TARGET ${test})
     add_dependencies(${test} qm_pictures)
   endif()

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/input/Gamepads.h"
 #include "platform/controls/Gui.h"
 #include "platform/draw/PictureCache.h"
 #include "platform/draw/Renderer.h"
@@ -105,6 +106,7 @@ App::~App() {
     tree_.change_scene_to(nullptr);
     tree_.flush();
     gui_.reset();
+    pads_.reset();
     renderer_.reset();
     if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -127,6 +129,11 @@ bool App::init() {
         return false;
     }
     sdl_started_ = true;
+    // Controllers are welcome but never required: a machine without the
+    // subsystem plays on with keyboard and mouse. Hot-plugged pads arrive as
+    // device events; those already plugged in do too, at the first poll.
+    pads_ = std::make_unique<Gamepads>();
+    if (!options_.headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     IMG_Init(IMG_INIT_PNG);
 
     if (options_.headless) {
@@ -191,6 +198,7 @@ void App::set_window_title(const std::string& title) {
 
 void App::handle_event(const SDL_Event& e) {
     if (raw_event_hook && raw_event_hook(e)) return;
+    if (pads_ && pads_->handle(e, [this](InputEvent& ev) { tree_.dispatch_input(ev); })) return;
     InputEvent ev;
     switch (e.type) {
         case SDL_QUIT:
@@ -203,6 +211,9 @@ void App::handle_event(const SDL_Event& e) {
         case SDL_KEYUP:
             ev = InputEvent::key_event(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.keysym.mod);
             ev.echo = e.key.repeat != 0;
+            break;
+        case SDL_TEXTINPUT:
+            ev = InputEvent::text_input(e.text.text);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -231,6 +242,9 @@ void App::handle_event(const SDL_Event& e) {
 void App::draw_and_present() {
     auto start = Clock::now();
     renderer_->draw_tree(tree_);
+    // A picture replaced inside a screen (the next scene of a chain) leaves
+    // the cache here, after the new frame has taken what it shares with it.
+    if (tree_.take_nodes_freed()) renderer_->pictures().release_unused();
     SDL_RenderPresent(sdl_renderer_);
     ++frames_drawn_;
     last_frame_ms_ = std::chrono::duration<double, std::milli>(Clock::now() - start).count();

@@ -35,6 +35,8 @@ struct AppOptions {
     double max_seconds = 0;           // headless safety limit (0 = none; scripts get 600 s)
 };
 
+class Gamepads;
+
 class App {
 public:
     explicit App(AppOptions options);
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Gui> gui_;
     std::unique_ptr<ScriptRunner> script_;
+    std::unique_ptr<Gamepads> pads_;
     std::string last_error_;
     bool fullscreen_ = false;
     bool fullscreen_applied_ = false;

@@ -22,6 +22,7 @@
 #include "platform/draw/Renderer.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/RichTextLabel.h"
+#include "platform/controls/LineEdit.h"
 #include "platform/controls/TextEdit.h"
 
 namespace qm {
@@ -43,9 +44,10 @@ std::string need_args(const std::vector<std::string>& args, std::size_t n, const
 }
 
 Control* control_or_error(ScriptRunner& r, const std::string& path, std::string* error) {
-    Node* n = r.find_node(path);
+    std::string why;
+    Node* n = r.find_node(path, &why);
     if (!n) {
-        *error = "no node at " + path;
+        *error = why.empty() ? "no node at " + path : why;
         return nullptr;
     }
     auto* c = dynamic_cast<Control*>(n);
@@ -57,6 +59,7 @@ Control* control_or_error(ScriptRunner& r, const std::string& path, std::string*
 // same routing as a real pointer, so whatever lies on top gets it.
 std::string click_at(ScriptRunner& r, Control* c, const std::string& path) {
     if (!c->is_visible_in_tree()) return path + " is hidden; a player could not click it";
+    if (c->is_disabled()) return path + " is disabled; a player's click would do nothing";
     Vec2 at = Gui::center_of(c);
     SceneTree& tree = r.app().tree();
     InputEvent move = InputEvent::mouse_motion(at);
@@ -79,13 +82,7 @@ void register_builtins(std::map<std::string, ScriptRunner::Command>& c) {
     };
     c["press"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
         if (auto e = need_args(a, 1, "press ACTION"); !e.empty()) return e;
-        auto events = InputMap::instance().events_for(a[0]);
-        if (events.empty()) return "no input action called \"" + a[0] + "\"";
-        for (InputEvent ev : events) {
-            ev.handled = false;
-            r.app().tree().dispatch_input(ev);
-        }
-        return {};
+        return r.press_action(a[0]);
     };
     c["click"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
         if (auto e = need_args(a, 1, "click NODEPATH"); !e.empty()) return e;
@@ -105,13 +102,15 @@ void register_builtins(std::map<std::string, ScriptRunner::Command>& c) {
     };
     c["slide"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
         if (auto e = need_args(a, 2, "slide NODEPATH VALUE"); !e.empty()) return e;
-        Node* n = r.find_node(a[0]);
+        std::string why;
+        Node* n = r.find_node(a[0], &why);
         auto* slider = dynamic_cast<HSlider*>(n);
-        if (!slider) return n ? a[0] + " is not a slider" : "no node at " + a[0];
+        if (!slider) return n ? a[0] + " is not a slider" : (why.empty() ? "no node at " + a[0] : why);
         double v = 0;
         std::string error;
         if (!ScriptRunner::parse_number(a[1], -1e12, 1e12, "slide VALUE", &v, &error)) return error;
         if (!slider->is_visible_in_tree()) return a[0] + " is hidden; a player could not move it";
+        if (slider->is_disabled()) return a[0] + " is disabled; a player could not move it";
         slider->set_value(v);
         return {};
     };
@@ -123,8 +122,9 @@ void register_builtins(std::map<std::string, ScriptRunner::Command>& c) {
     };
     c["expect-text"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
         if (auto e = need_args(a, 2, "expect-text NODEPATH TEXT"); !e.empty()) return e;
-        Node* n = r.find_node(a[0]);
-        if (!n) return "no node at " + a[0];
+        std::string why;
+        Node* n = r.find_node(a[0], &why);
+        if (!n) return why.empty() ? "no node at " + a[0] : why;
         std::string text;
         if (!ScriptRunner::text_of(n, &text)) return a[0] + " shows no text";
         std::string want = join(a, 1);
@@ -133,20 +133,41 @@ void register_builtins(std::map<std::string, ScriptRunner::Command>& c) {
     };
     c["expect-visible"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
         if (auto e = need_args(a, 1, "expect-visible NODEPATH"); !e.empty()) return e;
-        Node* n = r.find_node(a[0]);
-        if (!n) return "no node at " + a[0];
+        std::string why;
+        Node* n = r.find_node(a[0], &why);
+        if (!n) return why.empty() ? "no node at " + a[0] : why;
         auto* ci = dynamic_cast<CanvasItem*>(n);
         if (ci && ci->is_visible_in_tree()) return {};
         return "expected " + a[0] + " to be visible, found it hidden";
     };
     c["expect-hidden"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
         if (auto e = need_args(a, 1, "expect-hidden NODEPATH"); !e.empty()) return e;
-        Node* n = r.find_node(a[0]);
-        if (!n) return {};  // not there is hidden too
+        std::string why;
+        Node* n = r.find_node(a[0], &why);
+        // Not there is hidden too; so is a **/ path that no visible node ends
+        // in, but one that several do is a mistake in the script.
+        if (!n) return why.find("ambiguous") == std::string::npos ? std::string() : why;
         auto* ci = dynamic_cast<CanvasItem*>(n);
         if (!ci || !ci->is_visible_in_tree()) return {};
         return "expected " + a[0] + " to be hidden, found it visible";
     };
+    // expect-enabled / expect-disabled NODEPATH: whether a control would
+    // take a player's click or key (a button, check box or slider).
+    for (bool want_enabled : {true, false}) {
+        c[want_enabled ? "expect-enabled" : "expect-disabled"] =
+            [want_enabled](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
+            if (auto e = need_args(a, 1, want_enabled ? "expect-enabled NODEPATH" : "expect-disabled NODEPATH");
+                !e.empty())
+                return e;
+            std::string error;
+            Control* ctl = control_or_error(r, a[0], &error);
+            if (!ctl) return error;
+            bool enabled = !ctl->is_disabled();
+            if (enabled == want_enabled) return {};
+            return "expected " + a[0] + " to be " + (want_enabled ? "enabled" : "disabled") + ", found it " +
+                   (enabled ? "enabled" : "disabled");
+        };
+    }
     c["screenshot"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
         if (auto e = need_args(a, 1, "screenshot FILE"); !e.empty()) return e;
         std::string path = ScriptRunner::screenshot_path(a[0]);
@@ -352,18 +373,86 @@ std::vector<std::string> ScriptRunner::split_args(const std::string& line, std::
     return out;
 }
 
-Node* ScriptRunner::find_node(const std::string& path) const {
+Node* ScriptRunner::find_node(const std::string& path, std::string* error) const {
     SceneTree& tree = app_.tree();
+    if (path.rfind("**/", 0) == 0) return find_below_screen(path.substr(3), error);
     if (!path.empty() && path[0] == '/') return tree.root()->get_node(path);
     if (Node* scene = tree.current_scene())
         if (Node* n = scene->get_node(path)) return n;
     return tree.root()->get_node(path);
 }
 
+namespace {
+
+// Shown to a player: every canvas item from the node up is visible. Nodes
+// that draw nothing (players, timers) count as shown when what holds them is.
+bool shown(Node* node, Node* top) {
+    if (node->is_queued_for_deletion()) return false;
+    for (Node* n = node; n; n = n->parent()) {
+        if (n->is_queued_for_deletion()) return false;
+        if (auto* ci = dynamic_cast<CanvasItem*>(n)) return ci->is_visible_in_tree();
+        if (n == top) break;
+    }
+    return true;
+}
+
+}  // namespace
+
+Node* ScriptRunner::find_below_screen(const std::string& tail, std::string* error) const {
+    Node* scene = app_.tree().current_scene();
+    auto say = [&](std::string text) {
+        if (error) *error = std::move(text);
+        return nullptr;
+    };
+    if (!scene) return say("there is no screen to look in for **/" + tail);
+    if (tail.empty()) return say("**/ needs the end of a node path after it, such as **/Apply");
+    const std::string scene_path = scene->get_path() + "/";
+    std::vector<Node*> found;
+    std::vector<std::string> paths;
+    SceneTree::walk(scene, [&](Node* n) {
+        if (n == scene) return;
+        std::string relative = n->get_path().substr(scene_path.size());
+        bool ends = relative == tail ||
+                    (relative.size() > tail.size() && relative.compare(relative.size() - tail.size(), tail.size(), tail) == 0 &&
+                     relative[relative.size() - tail.size() - 1] == '/');
+        if (!ends || !shown(n, scene)) return;
+        found.push_back(n);
+        paths.push_back(relative);
+    });
+    if (found.size() == 1) return found.front();
+    if (found.empty()) return say("no visible node on the screen has a path ending in " + tail);
+    std::string list;
+    for (const std::string& p : paths) list += (list.empty() ? "" : ", ") + p;
+    return say("**/" + tail + " is ambiguous: " + std::to_string(found.size()) +
+               " visible nodes match (" + list + "); give more of the path");
+}
+
 void ScriptRunner::wait_until(std::function<bool()> condition, double timeout, std::string what) {
     until_ = std::move(condition);
     until_left_ = timeout;
     until_what_ = std::move(what);
+    until_describe_ = nullptr;
+}
+
+void ScriptRunner::wait_until(std::function<bool()> condition, double timeout, std::function<std::string()> what) {
+    until_ = std::move(condition);
+    until_left_ = timeout;
+    until_what_.clear();
+    until_describe_ = std::move(what);
+}
+
+std::string ScriptRunner::click_control(Control* control, const std::string& path) {
+    return click_at(*this, control, path);
+}
+
+std::string ScriptRunner::press_action(const std::string& action) {
+    auto events = InputMap::instance().events_for(action);
+    if (events.empty()) return "no input action called \"" + action + "\"";
+    for (InputEvent ev : events) {
+        ev.handled = false;
+        app_.tree().dispatch_input(ev);
+    }
+    return {};
 }
 
 bool ScriptRunner::text_of(Node* node, std::string* text) {
@@ -372,6 +461,7 @@ bool ScriptRunner::text_of(Node* node, std::string* text) {
     if (auto* b = dynamic_cast<Button*>(node)) return *text = b->text(), true;
     if (auto* c = dynamic_cast<CheckBox*>(node)) return *text = c->text(), true;
     if (auto* t = dynamic_cast<TextEdit*>(node)) return *text = t->text(), true;
+    if (auto* f = dynamic_cast<LineEdit*>(node)) return *text = f->text(), true;
     return false;
 }
 
@@ -403,7 +493,9 @@ void ScriptRunner::tick(double delta) {
             until_left_ -= delta;
             if (until_left_ <= 0) {
                 until_ = nullptr;
-                fail("gave up waiting: " + until_what_);
+                std::string what = until_describe_ ? until_describe_() : until_what_;
+                until_describe_ = nullptr;
+                fail("gave up waiting: " + what);
             }
             return;
         }

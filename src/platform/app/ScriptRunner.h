@@ -12,6 +12,7 @@
 namespace qm {
 
 class App;
+class Control;
 class Node;
 
 class ScriptRunner {
@@ -35,13 +36,24 @@ public:
     // --- helpers for commands ---
     App& app() { return app_; }
     // A node by path: "/root/..." absolute, otherwise relative to the current
-    // screen, then to the root.
-    Node* find_node(const std::string& path) const;
+    // screen, then to the root. "**/A/B" is the one visible node below the
+    // current screen whose path ends in A/B; none or several give null, and
+    // `error` (when given) says which nodes matched.
+    Node* find_node(const std::string& path, std::string* error = nullptr) const;
     // Sleeps the script for `seconds` of real (unscaled) time.
     void wait(double seconds) { wait_left_ = seconds; }
     // Waits until `condition` holds, checking every frame, for at most
     // `timeout` seconds; a miss fails with `what`.
     void wait_until(std::function<bool()> condition, double timeout, std::string what);
+    // The same, with a description made when the wait fails, so it can say
+    // what was there at that moment.
+    void wait_until(std::function<bool()> condition, double timeout, std::function<std::string()> what);
+    // A left click at the control's centre through the pointer routing, as
+    // the click command does; an error when the control is hidden.
+    std::string click_control(Control* control, const std::string& path);
+    // Presses and releases the bindings of an input action, as the press
+    // command does; an error for an unknown action.
+    std::string press_action(const std::string& action);
     const std::string& location() const { return location_; }
     // The text a node shows, for expect-text (labels, buttons, text boxes).
     static bool text_of(Node* node, std::string* text);
@@ -69,6 +81,7 @@ private:
         std::string text;
     };
     void fail(const std::string& message);
+    Node* find_below_screen(const std::string& tail, std::string* error) const;
     static std::map<std::string, Command>& commands();
 
     App& app_;
@@ -79,6 +92,7 @@ private:
     std::function<bool()> until_;
     double until_left_ = 0;
     std::string until_what_;
+    std::function<std::string()> until_describe_;
     std::string location_;
     std::vector<std::string> raw_args_;
     bool finished_ = false;

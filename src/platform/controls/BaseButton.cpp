@@ -80,8 +80,9 @@ void BaseButton::_gui_input(InputEvent& e) {
         }
         return;
     }
-    if (e.kind == InputEvent::Kind::Key && e.pressed && !e.echo && has_visible_focus() &&
-        (e.key == SDLK_RETURN || e.key == SDLK_KP_ENTER || e.key == SDLK_SPACE)) {
+    bool confirm_key = e.kind == InputEvent::Kind::Key && (e.key == SDLK_RETURN || e.key == SDLK_KP_ENTER || e.key == SDLK_SPACE);
+    bool confirm_pad = e.kind == InputEvent::Kind::PadButton && e.button == SDL_CONTROLLER_BUTTON_A;
+    if ((confirm_key || confirm_pad) && e.pressed && !e.echo && has_visible_focus()) {
         e.handled = true;
         button_down.emit();
         if (alive.expired() || !activate()) return;

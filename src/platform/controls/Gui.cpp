@@ -278,7 +278,17 @@ void Gui::route_key(InputEvent& e) {
         if (f->is_visible_in_tree() && f->can_process()) deliver(f, e);
         else if (!f->is_visible_in_tree()) release_focus(f);
     }
-    if (e.handled || e.kind != InputEvent::Kind::Key || !e.pressed || e.key != SDLK_TAB) return;
+    if (e.handled || !e.pressed) return;
+    if (e.kind == InputEvent::Kind::PadButton) {
+        // The D-pad (and the stick, which arrives as the D-pad) walks the
+        // focus chain the way Tab and Shift+Tab do.
+        int direction = 0;
+        if (e.button == SDL_CONTROLLER_BUTTON_DPAD_DOWN || e.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) direction = 1;
+        if (e.button == SDL_CONTROLLER_BUTTON_DPAD_UP || e.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) direction = -1;
+        if (direction && move_focus(direction)) e.handled = true;
+        return;
+    }
+    if (e.kind != InputEvent::Kind::Key || e.key != SDLK_TAB) return;
     if (move_focus((e.mods & KMOD_SHIFT) ? -1 : 1)) e.handled = true;
 }
 

@@ -3,16 +3,19 @@
 namespace qm {
 
 void TextControl::set_font_size(int size) {
+    if (style_.font_size == size) return;
     style_.font_size = size;
     text_style_changed();
 }
 
 void TextControl::set_font_color(Color c) {
+    if (style_.color == c) return;
     style_.color = c;
     text_style_changed();
 }
 
 void TextControl::set_font(FontStyle f) {
+    if (style_.font == f) return;
     style_.font = f;
     text_style_changed();
 }

@@ -55,6 +55,11 @@ public:
         update();
     }
 
+    // Which lights of a scene reach this item, one bit a light layer. The
+    // office lights figures by hand, so a client's body opts out with 0.
+    int light_mask() const { return light_mask_; }
+    void set_light_mask(int mask) { light_mask_ = mask; }
+
     // Where this item's origin lands on the canvas, and its total scale.
     Vec2 global_position() const;
     void set_global_position(Vec2 p);
@@ -90,6 +95,7 @@ private:
     Color modulate_;
     Color self_modulate_;
     int z_index_ = 0;
+    int light_mask_ = 1;
 };
 
 // Draws its subtree above (or below) the ordinary screen: overlays,

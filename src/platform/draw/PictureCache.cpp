@@ -166,6 +166,23 @@ SDL_Surface* make_placeholder_surface(int w, int h) {
     return s;
 }
 
+// Whether an RGBA32 surface has no see-through pixel; stops at the first.
+bool fully_opaque(SDL_Surface* s) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    SDL_LockSurface(s);
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
 std::string size_key(const std::string& path, int w, int h) {
     return path + "@" + std::to_string(w) + "x" + std::to_string(h);
 }
@@ -333,6 +350,7 @@ std::shared_ptr<Picture> PictureCache::get(const std::string& resource_path, int
             pic->height = known->second.second;
         }
     }
+    pic->opaque = fully_opaque(s);
     pic->texture = upload(s);
     SDL_FreeSurface(s);
     if (renderer_ && !pic->texture) {

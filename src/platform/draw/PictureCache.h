@@ -25,6 +25,7 @@ struct Picture {
     int width = 0, height = 0;                  // natural size, in the picture's own units
     int texture_width = 0, texture_height = 0;  // size the texture was rasterised at
     bool placeholder = false;
+    bool opaque = false;                        // every pixel fully opaque
     std::string path;                           // resource path with its extension
 };
 

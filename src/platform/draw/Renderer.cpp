@@ -77,6 +77,13 @@ void Renderer::draw_texture(SDL_Texture* texture, const SDL_Rect* src, Rect2 des
 }
 
 void Renderer::draw_picture(const Picture& picture, Rect2 dest, Color modulate, bool flip_h) {
+    // An opaque picture drawn at full strength needs no blending: on the
+    // software renderer a whole-screen backdrop is then a copy, not a
+    // read-modify-write of two million pixels.
+    if (picture.opaque && picture.texture) {
+        bool blend = modulate.a8() < 255;
+        SDL_SetTextureBlendMode(picture.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    }
     draw_texture(picture.texture, nullptr, dest, modulate, flip_h);
 }
 
@@ -130,7 +137,7 @@ void Renderer::apply_clip() {
 
 void Renderer::draw_tree(SceneTree& tree, Color background) {
     clips_.clear();
-    clear(background);
+    clear(tree.transparent_background() ? Color(0, 0, 0, 0) : background);
     std::vector<int> layers{0};
     // The first walk draws layer 0 and finds which other layers exist.
     draw_subtree(tree.root(), 0, &layers);

@@ -1,5 +1,7 @@
 #include "platform/files/OS.h"
 
+#include <optional>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -59,7 +61,19 @@ std::mt19937_64& OS::rng() {
 
 void OS::seed_rng(std::uint64_t seed) { rng().seed(seed); }
 
-void OS::randomize() { rng().seed(clock_seed()); }
+namespace {
+std::optional<std::uint64_t>& fixed_seed() {
+    static std::optional<std::uint64_t> seed;
+    return seed;
+}
+}  // namespace
+
+void OS::fix_seed(std::optional<std::uint64_t> seed) {
+    fixed_seed() = seed;
+    if (seed) rng().seed(*seed);
+}
+
+void OS::randomize() { rng().seed(fixed_seed() ? *fixed_seed() : clock_seed()); }
 
 std::uint32_t OS::randi() { return static_cast<std::uint32_t>(rng()() >> 32); }
 

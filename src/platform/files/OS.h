@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -34,8 +35,12 @@ public:
     // clock the first time it is used ---
     static std::mt19937_64& rng();
     static void seed_rng(std::uint64_t seed);
-    // Seeds again from the clock.
+    // Seeds again from the clock, or from the fixed seed when one is set.
     static void randomize();
+    // A fixed seed makes every run repeatable (--seed N): the generator is
+    // seeded with it now and at every later randomize. Null goes back to
+    // the clock.
+    static void fix_seed(std::optional<std::uint64_t> seed);
     // A whole number from 0 to 2^32 - 1.
     static std::uint32_t randi();
     // A real number in [0, 1).

@@ -9,6 +9,52 @@ namespace {
 constexpr std::array<Uint16, 4> MOD_GROUPS{KMOD_CTRL, KMOD_SHIFT, KMOD_ALT, KMOD_GUI};
 }
 
+namespace {
+// The names scripts and the bindings list use for controller buttons.
+struct PadName {
+    int button;
+    const char* script;  // as scripts write it: "pad lb"
+    const char* shown;   // as the bindings list shows it: "Pad LB"
+};
+constexpr std::array<PadName, 15> PAD_NAMES{{
+    {SDL_CONTROLLER_BUTTON_A, "a", "A"},
+    {SDL_CONTROLLER_BUTTON_B, "b", "B"},
+    {SDL_CONTROLLER_BUTTON_X, "x", "X"},
+    {SDL_CONTROLLER_BUTTON_Y, "y", "Y"},
+    {SDL_CONTROLLER_BUTTON_BACK, "back", "Back"},
+    {SDL_CONTROLLER_BUTTON_GUIDE, "guide", "Guide"},
+    {SDL_CONTROLLER_BUTTON_START, "start", "Start"},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, "leftstick", "Left Stick"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, "rightstick", "Right Stick"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "lb", "LB"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "rb", "RB"},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, "up", "Up"},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "down", "Down"},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left", "Left"},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "right", "Right"},
+}};
+}  // namespace
+
+std::string pad_button_name(int pad_button) {
+    for (const PadName& p : PAD_NAMES)
+        if (p.button == pad_button) return p.script;
+    return std::to_string(pad_button);
+}
+
+int pad_button_from_name(std::string_view name) {
+    for (const PadName& p : PAD_NAMES)
+        if (name == p.script) return p.button;
+    return SDL_CONTROLLER_BUTTON_INVALID;
+}
+
+namespace {
+std::string pad_button_shown(int pad_button) {
+    for (const PadName& p : PAD_NAMES)
+        if (p.button == pad_button) return p.shown;
+    return std::to_string(pad_button);
+}
+}  // namespace
+
 std::string InputMap::Binding::describe() const {
     switch (kind) {
         case Kind::WheelUp: return "Mouse Wheel Up";
@@ -20,6 +66,7 @@ std::string InputMap::Binding::describe() const {
                 case SDL_BUTTON_RIGHT: return "Right Mouse Button";
                 default: return "Mouse Button " + std::to_string(button);
             }
+        case Kind::PadButton: return "Pad " + pad_button_shown(button);
         case Kind::Key: break;
     }
     std::string text;
@@ -54,6 +101,19 @@ void InputMap::reset_to_defaults() {
     add_binding("fullscreen", Binding::of_key(SDLK_F11));
     add_binding("fullscreen", Binding::of_key(SDLK_RETURN, KMOD_ALT));
     add_binding("fullscreen", Binding::of_key(SDLK_KP_ENTER, KMOD_ALT));
+    add_binding("history", Binding::of_key(SDLK_l));
+    add_binding("history", Binding::of_pad(SDL_CONTROLLER_BUTTON_Y));
+    add_binding("auto", Binding::of_key(SDLK_a));
+    add_binding("auto", Binding::of_pad(SDL_CONTROLLER_BUTTON_X));
+    // Holding Ctrl skips as well; the toggle is for the pad and the button.
+    add_binding("skip", Binding::of_pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER));
+    add_binding("hide", Binding::of_key(SDLK_h));
+    add_binding("hide", Binding::of_mouse(SDL_BUTTON_MIDDLE));
+    add_binding("cancel", Binding::of_key(SDLK_ESCAPE));
+    add_binding("cancel", Binding::of_pad(SDL_CONTROLLER_BUTTON_B));
+    add_binding("menu", Binding::of_pad(SDL_CONTROLLER_BUTTON_START));
+    add_binding("next", Binding::of_pad(SDL_CONTROLLER_BUTTON_A));
+    add_binding("prev", Binding::of_pad(SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
 }
 
 InputMap::Action* InputMap::find(std::string_view action) {
@@ -119,6 +179,7 @@ bool InputMap::input_matches(const Binding& b, const InputEvent& event) {
             return event.kind == InputEvent::Kind::MouseButton && event.button == b.button;
         case Binding::Kind::WheelUp: return event.kind == InputEvent::Kind::Wheel && event.wheel_y > 0;
         case Binding::Kind::WheelDown: return event.kind == InputEvent::Kind::Wheel && event.wheel_y < 0;
+        case Binding::Kind::PadButton: return event.kind == InputEvent::Kind::PadButton && event.button == b.button;
     }
     return false;
 }
@@ -167,6 +228,8 @@ std::vector<InputEvent> InputMap::events_for(std::string_view action) const {
             return {InputEvent::mouse_button(b.button, true, centre), InputEvent::mouse_button(b.button, false, centre)};
         case Binding::Kind::WheelUp: return {InputEvent::wheel(1, centre)};
         case Binding::Kind::WheelDown: return {InputEvent::wheel(-1, centre)};
+        case Binding::Kind::PadButton:
+            return {InputEvent::pad_button(b.button, true), InputEvent::pad_button(b.button, false)};
     }
     return {};
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Names the player's inputs: "next", "prev", "refresh", "debug2",
-// "screenshot" and "fullscreen", each bound to keys, mouse buttons or the
-// wheel. Screens ask whether an event is an action instead of testing keys
+// "screenshot", "fullscreen", the reading aids "history", "auto", "skip" and
+// "hide", and "cancel" and "menu", each bound to keys, mouse buttons, the
+// wheel or game controller buttons. Screens ask whether an event is an action instead of testing keys
 // themselves, so a binding changes in one place. A key binding fires only
 // with the modifiers it names (Ctrl+S is not "screenshot"), Shift excepted
 // for the bindings that say so; when several bindings of one key match,
@@ -16,10 +17,15 @@
 
 namespace qm {
 
+// "a", "lb", "up" … for a controller button, and back; an unknown name gives
+// SDL_CONTROLLER_BUTTON_INVALID.
+std::string pad_button_name(int pad_button);
+int pad_button_from_name(std::string_view name);
+
 class InputMap {
 public:
     struct Binding {
-        enum class Kind { Key, MouseButton, WheelUp, WheelDown };
+        enum class Kind { Key, MouseButton, WheelUp, WheelDown, PadButton };
         Kind kind = Kind::Key;
         SDL_Keycode key = SDLK_UNKNOWN;
         int button = 0;
@@ -35,9 +41,10 @@ public:
             return {Kind::Key, key, 0, mods, shift_optional};
         }
         static Binding of_mouse(int button) { return {Kind::MouseButton, SDLK_UNKNOWN, button, 0}; }
+        static Binding of_pad(int pad_button) { return {Kind::PadButton, SDLK_UNKNOWN, pad_button, 0}; }
         static Binding wheel_up() { return {Kind::WheelUp, SDLK_UNKNOWN, 0, 0}; }
         static Binding wheel_down() { return {Kind::WheelDown, SDLK_UNKNOWN, 0, 0}; }
-        // "Alt+Return", "Left Mouse Button", "Mouse Wheel Up".
+        // "Alt+Return", "Left Mouse Button", "Mouse Wheel Up", "Pad A".
         std::string describe() const;
     };
 

@@ -85,6 +85,7 @@ void SceneTree::flush() {
             if (Node* p = node->parent()) {
                 auto owned = p->remove_child(node);
                 owned.reset();
+                nodes_freed_ = true;
             }
         }
     }

@@ -70,6 +70,23 @@ public:
     bool quit_requested() const { return quit_requested_; }
     int exit_code() const { return exit_code_; }
 
+    // A screen may ask for the canvas behind it to stay transparent, so a
+    // capture of it keeps its alpha.
+    bool transparent_background() const { return transparent_background_; }
+    void set_transparent_background(bool on) {
+        if (on != transparent_background_) request_redraw();
+        transparent_background_ = on;
+    }
+
+    // Whether nodes were freed since the last call: their pictures may be
+    // unused now (the drawing side lets them go once the next frame holds
+    // what it needs).
+    bool take_nodes_freed() {
+        bool f = nodes_freed_;
+        nodes_freed_ = false;
+        return f;
+    }
+
     // The tree redraws only when something may have changed; setters call
     // this when what they draw changes, and only then.
     void request_redraw() { redraw_ = true; }
@@ -114,6 +131,8 @@ private:
     bool quit_requested_ = false;
     int exit_code_ = 0;
     bool redraw_ = true;
+    bool transparent_background_ = false;
+    bool nodes_freed_ = false;
     bool frame_wanted_ = false;
     double next_wake_ = -1;
 };

@@ -1,0 +1,57 @@
+#include "game/Choices.h"
+
+#include <algorithm>
+
+#include "platform/controls/BoxContainer.h"
+#include "platform/scene/Tween.h"
+#include "ui/ChoiceButton.h"
+
+namespace qm {
+
+Choices::Choices() : Control("Choices") {
+    set_custom_minimum_size(SIZE);
+    set_size(SIZE);
+    set_mouse_filter(MouseFilter::Ignore);
+    VBOX = add<VBoxContainer>("VBox");
+    VBOX->set_separation(14);
+    VBOX->set_mouse_filter(MouseFilter::Ignore);
+    VBOX->set_rect(Rect2(0, 0, SIZE.x, SIZE.y));
+    TWEEN = add<Tween>("Tween");
+}
+
+Choices::~Choices() = default;
+
+ChoiceButton* Choices::make_button(const std::string& text, const std::string& key, const SignalOwner* receiver,
+                                   std::function<void(ChoiceButton*)> handler) {
+    auto* button = VBOX->add<ChoiceButton>();
+    button->set_text(text);
+    button->key = key;
+    // The list comes in one button after another, each fading up in turn.
+    const double delay = std::min(INTRO_STAGGER * static_cast<double>(buttons().size() - 1), 0.3);
+    button->set_modulate({1, 1, 1, 0});
+    TWEEN->interpolate_color(
+        "intro", [button](Color c) { button->set_modulate(c); }, {1, 1, 1, 0}, Color::white(), INTRO_SECONDS, delay,
+        button);
+    TWEEN->start();
+    if (handler) {
+        if (receiver)
+            button->clicked.connect(receiver, std::move(handler));
+        else
+            button->clicked.connect(std::move(handler));
+    }
+    return button;
+}
+
+void Choices::clear_buttons() {
+    for (const auto& child : VBOX->children())
+        if (dynamic_cast<ChoiceButton*>(child.get())) child->queue_free();
+}
+
+std::vector<ChoiceButton*> Choices::buttons() const {
+    std::vector<ChoiceButton*> out;
+    for (const auto& child : VBOX->children())
+        if (auto* b = dynamic_cast<ChoiceButton*>(child.get()); b && !b->is_queued_for_deletion()) out.push_back(b);
+    return out;
+}
+
+}  // namespace qm

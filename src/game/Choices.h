@@ -1,0 +1,50 @@
+#pragma once
+// The choice list of the office, Response/Choices: a column of choice
+// buttons for the questions, collaterals, reasons and deadlines a stage
+// offers. The office fills it with make_button, hears each pick through the
+// handler it names, and empties it with clear_buttons; a picked button stays
+// in the list (disabled by the office).
+// Nodes: VBox (the column of buttons).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/controls/Control.h"
+
+namespace qm {
+
+class ChoiceButton;
+class Tween;
+class VBoxContainer;
+
+class Choices : public Control {
+public:
+    static constexpr Vec2 SIZE{700, 640};
+    static constexpr double INTRO_SECONDS = 0.3;
+    static constexpr double INTRO_STAGGER = 0.06;
+
+    Choices();
+    ~Choices() override;
+
+    bool choice_mode = false;
+    std::vector<std::string> all_choices;
+
+    // Adds a button at the end of VBox whose `clicked` calls `handler` (the
+    // receiver's handler of that name, bound by the caller); the connection
+    // ends when `receiver` goes.
+    ChoiceButton* make_button(const std::string& text, const std::string& key, const SignalOwner* receiver,
+                              std::function<void(ChoiceButton*)> handler);
+    // Every button now in VBox goes at the end of the frame; buttons made
+    // later in the same frame stay.
+    void clear_buttons();
+    // The buttons standing in the list, in order, those being cleared left out.
+    std::vector<ChoiceButton*> buttons() const;
+
+    VBoxContainer* vbox() const { return VBOX; }
+
+private:
+    VBoxContainer* VBOX = nullptr;
+    Tween* TWEEN = nullptr;
+};
+
+}  // namespace qm

@@ -1,0 +1,158 @@
+#include "game/Loan.h"
+
+#include "game/Money.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/ColorRect.h"
+#include "platform/controls/GridContainer.h"
+#include "platform/controls/Label.h"
+#include "platform/scene/AnimationPlayer.h"
+#include "ui/OfficeLook.h"
+#include "ui/PanelIntro.h"
+
+namespace qm {
+
+namespace {
+
+constexpr Vec2 KEY_SIZE{128, 92};
+constexpr double KEY_GAP = 16;
+constexpr double MARGIN = 42;
+// What each key shows; the names are what the pad is wired by.
+constexpr const char* KEY_TEXTS[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "C", "0", "\u232B"};
+
+}  // namespace
+
+Loan::Loan() : Control("Loan") {
+    set_custom_minimum_size(SIZE);
+    set_size(SIZE);
+    set_mouse_filter(MouseFilter::Stop);
+
+    auto* shadow = add<ColorRect>("Shadow");
+    shadow->set_style(office_look::panel_shadow());
+    shadow->set_rect(Rect2(0, 10, SIZE.x, SIZE.y));
+    shadow->set_mouse_filter(MouseFilter::Ignore);
+    auto* panel = add<ColorRect>("Panel");
+    panel->set_style(office_look::panel());
+    panel->set_rect(Rect2(0, 0, SIZE.x, SIZE.y));
+    panel->set_mouse_filter(MouseFilter::Ignore);
+
+    auto* title = add<Label>("Title", "Loan amount");
+    title->set_font(FontStyle::Bold);
+    title->set_font_size(office_look::TITLE_SIZE);
+    title->set_font_color(story_look::gold_bright);
+    title->set_align(HAlign::Center);
+    title->set_rect(Rect2(0, 30, SIZE.x, 40));
+
+    auto* display = add<ColorRect>("Display");
+    display->set_style(office_look::display());
+    display->set_rect(Rect2(MARGIN, 90, SIZE.x - 2 * MARGIN, 100));
+    display->set_mouse_filter(MouseFilter::Ignore);
+
+    AMOUNT = add<Label>("Amount");
+    AMOUNT->set_font(FontStyle::Bold);
+    AMOUNT->set_font_size(office_look::AMOUNT_SIZE);
+    AMOUNT->set_font_color(office_look::money);
+    AMOUNT->set_align(HAlign::Right);
+    AMOUNT->set_valign(VAlign::Center);
+    AMOUNT->set_rect(Rect2(MARGIN + 20, 90, SIZE.x - 2 * MARGIN - 40, 100));
+
+    NUMPAD = add<GridContainer>("Numpad");
+    NUMPAD->set_columns(3);
+    NUMPAD->set_separation(KEY_GAP, KEY_GAP);
+    NUMPAD->set_mouse_filter(MouseFilter::Ignore);
+    const double pad_width = 3 * KEY_SIZE.x + 2 * KEY_GAP;
+    NUMPAD->set_position({(SIZE.x - pad_width) / 2, 220});
+    for (int i = 0; i < 12; ++i) {
+        auto* key = NUMPAD->add<Button>("Key" + std::to_string(i + 1), KEY_TEXTS[i]);
+        key->set_look(office_look::key());
+        key->set_custom_minimum_size(KEY_SIZE);
+        key->set_focus_mode(FocusMode::All);
+    }
+
+    CONFIRM = add<Button>("ConfirmLoan", "Confirm");
+    CONFIRM->set_look(office_look::confirm());
+    CONFIRM->set_focus_mode(FocusMode::All);
+    CONFIRM->set_rect(Rect2((SIZE.x - pad_width) / 2, SIZE.y - 40 - 84, pad_width, 84));
+    CONFIRM->pressed.connect(this, [this] { _on_ConfirmLoan_pressed(); });
+
+    ANIM = add<AnimationPlayer>("Anim");
+    add_panel_intro(*ANIM, *this, {}, {}, 0.35);
+}
+
+Loan::~Loan() = default;
+
+void Loan::_enter_tree() {
+    // Every child of the pad is wired by its name, so a key added to the pad
+    // later finds its handler the same way.
+    if (!connected_) {
+        connected_ = true;
+        for (const auto& child : NUMPAD->children()) {
+            auto* key = dynamic_cast<BaseButton*>(child.get());
+            if (!key) continue;
+            std::string name = key->name();
+            key->pressed.connect(this, [this, name] { _on_key_pressed(name); });
+        }
+    }
+    show_loan(false);
+    update_keycode();
+}
+
+void Loan::show_loan(bool on) {
+    if (on) {
+        if (auto* blocker = dynamic_cast<CanvasItem*>(get_node("../../blocker"))) blocker->show();
+    }
+    loan_mode = on;
+    showing = on;
+    set_visible(on);
+    if (on) play_panel_intro(*ANIM, *this, true);
+    active_string = "0";
+    update_keycode();
+}
+
+std::int64_t Loan::amount() const {
+    std::int64_t n = 0;
+    for (char c : active_string) {
+        if (c < '0' || c > '9') break;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+void Loan::update_keycode() {
+    if (active_string.empty() || amount() < 0) active_string = "0";
+    AMOUNT->set_text(money_text(amount()));
+}
+
+void Loan::append_key(const std::string& digit) {
+    if (active_string == "0")
+        active_string = digit;
+    else if (active_string.size() < MAX_DIGITS)
+        active_string += digit;
+}
+
+void Loan::erase_key() {
+    if (!active_string.empty()) active_string.pop_back();
+}
+
+void Loan::_on_key_pressed(const std::string& key) {
+    key_pressed.emit(key);
+    int n = key.size() > 3 ? std::stoi(key.substr(3)) : 0;
+    if (n >= 1 && n <= 9)
+        append_key(std::to_string(n));
+    else if (n == 10)
+        active_string = "";
+    else if (n == 11)
+        append_key("0");
+    else if (n == 12)
+        erase_key();
+    update_keycode();
+}
+
+void Loan::_on_ConfirmLoan_pressed() {
+    std::int64_t value = amount();
+    loan_mode = false;
+    showing = false;
+    set_visible(false);
+    confirmed.emit(value);
+}
+
+}  // namespace qm

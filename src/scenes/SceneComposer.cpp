@@ -1,0 +1,564 @@
+#include "scenes/SceneComposer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/audio/AudioPlayer.h"
+#include "platform/controls/Label.h"
+#include "platform/draw/CanvasItem.h"
+#include "platform/draw/Sprite.h"
+#include "platform/files/Resources.h"
+#include "platform/scene/AnimationPlayer.h"
+#include "platform/files/Portable.h"
+
+namespace qm {
+
+namespace {
+
+constexpr double CANVAS_W = 1920;
+constexpr double CANVAS_H = 1080;
+// Full-canvas parts are rasterised at this fraction of their size.
+constexpr double BACKDROP_RASTER = 2.0 / 3.0;
+// Rain falls one tile height in this long.
+constexpr double RAIN_PERIOD = 0.45;
+
+// Splits a line into words; a word in double quotes may hold blanks.
+std::vector<std::string> words_of(const std::string& line, bool* unclosed) {
+    std::vector<std::string> out;
+    *unclosed = false;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size()) break;
+        if (line[i] == '"') {
+            std::size_t end = line.find('"', i + 1);
+            if (end == std::string::npos) {
+                *unclosed = true;
+                out.push_back(line.substr(i + 1));
+                break;
+            }
+            out.push_back(line.substr(i + 1, end - i - 1));
+            i = end + 1;
+        } else {
+            std::size_t end = i;
+            while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
+            out.push_back(line.substr(i, end - i));
+            i = end;
+        }
+    }
+    return out;
+}
+
+bool to_number(const std::string& text, double* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
+
+bool safe_name(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) return false;
+    return std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '-' || c == '/';
+    });
+}
+
+class Parser {
+public:
+    Parser(CompositionBook& book, std::string file) : book_(book), file_(std::move(file)) {}
+
+    void line(int number, const std::string& raw) {
+        line_ = number;
+        std::string text = raw;
+        std::size_t first = text.find_first_not_of(" \t\r");
+        if (first == std::string::npos || text[first] == '#') return;
+        bool unclosed = false;
+        auto w = words_of(text, &unclosed);
+        if (unclosed) return error("a quote is opened and not closed");
+        const std::string& cmd = w[0];
+        if (cmd == "picture") return picture(w);
+        if (current_.empty()) return error("\"" + cmd + "\" comes before any \"picture KEY\" line");
+        if (cmd == "like") return like(w);
+        if (cmd == "motion") return motion(w);
+        if (cmd == "sfx") return sfx(w);
+        if (cmd == "leave-after") return leave_after(w);
+        SceneLayer layer;
+        layer.line = number;
+        std::size_t i = 1;
+        if (cmd == "rain") {
+            layer.kind = SceneLayer::Kind::Rain;
+        } else if (cmd == "label") {
+            layer.kind = SceneLayer::Kind::Label;
+            layer.at = {CANVAS_W / 2, CANVAS_H / 2};
+        } else if (cmd == "caption") {
+            layer.kind = SceneLayer::Kind::Caption;
+            layer.at = {CANVAS_W / 2, CANVAS_H / 2 + 80};
+            if (w.size() < 2) return error("caption needs its text in double quotes");
+            layer.text = w[1];
+            i = 2;
+        } else {
+            if (!safe_name(cmd))
+                return error("\"" + cmd + "\" is neither a command nor a part name (letters, digits, _ - and /)");
+            layer.part = cmd;
+        }
+        if (!options(w, i, layer)) return;
+        for (auto* c : compositions()) c->layers.push_back(layer);
+    }
+
+    void finish() {
+        for (auto& key : pending_) add(std::move(key));
+        pending_.clear();
+    }
+
+private:
+    void error(const std::string& message) {
+        book_.errors.push_back(file_ + ":" + std::to_string(line_) + ": " + message);
+    }
+
+    std::vector<SceneComposition*> compositions() {
+        std::vector<SceneComposition*> out;
+        for (auto& c : current_) out.push_back(&c);
+        return out;
+    }
+
+    void add(SceneComposition c) {
+        if (book_.pictures.count(c.key)) {
+            book_.errors.push_back(file_ + ":" + std::to_string(c.line) + ": the picture \"" + c.key +
+                                   "\" is already composed at line " + std::to_string(book_.pictures[c.key].line));
+            return;
+        }
+        book_.order.push_back(c.key);
+        book_.pictures[c.key] = std::move(c);
+    }
+
+    void picture(const std::vector<std::string>& w) {
+        for (auto& c : current_) pending_.push_back(std::move(c));
+        current_.clear();
+        finish();
+        if (w.size() < 2) return error("\"picture\" needs at least one picture key");
+        std::set<std::string> seen;
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            if (!seen.insert(w[i]).second) {
+                error("the key \"" + w[i] + "\" is named twice on one line");
+                continue;
+            }
+            SceneComposition c;
+            c.key = w[i];
+            c.line = line_;
+            current_.push_back(std::move(c));
+        }
+    }
+
+    void like(const std::vector<std::string>& w) {
+        if (w.size() != 2) return error("\"like\" takes one picture key");
+        auto it = book_.pictures.find(w[1]);
+        if (it == book_.pictures.end())
+            return error("\"like " + w[1] + "\": that picture is not composed above this line");
+        for (auto* c : compositions()) {
+            std::string key = c->key;
+            int at = c->line;
+            auto layers = std::move(c->layers);
+            *c = it->second;
+            c->key = key;
+            c->line = at;
+            c->layers.insert(c->layers.end(), layers.begin(), layers.end());
+        }
+    }
+
+    void motion(const std::vector<std::string>& w) {
+        if (w.size() < 2 || w.size() > 3) return error("\"motion NAME [SECONDS]\"");
+        const auto& known = scene_motions();
+        if (std::find(known.begin(), known.end(), w[1]) == known.end())
+            return error("unknown motion \"" + w[1] + "\" (known: push-in, pull-out, drift-left, drift-right, still)");
+        double seconds = 14;
+        if (w.size() == 3 && (!to_number(w[2], &seconds) || seconds <= 0))
+            return error("the motion's length \"" + w[2] + "\" must be a positive number of seconds");
+        for (auto* c : compositions()) {
+            c->motion = w[1];
+            c->motion_seconds = seconds;
+        }
+    }
+
+    void sfx(const std::vector<std::string>& w) {
+        if (w.size() != 2) return error("\"sfx NAME\"");
+        const auto& known = scene_sounds();
+        if (w[1] != "none" && std::find(known.begin(), known.end(), w[1]) == known.end()) {
+            std::string list;
+            for (const auto& k : known) list += (list.empty() ? "" : ", ") + k;
+            return error("unknown sound \"" + w[1] + "\" (known: " + list + ", none)");
+        }
+        for (auto* c : compositions()) c->sfx = w[1] == "none" ? "" : w[1];
+    }
+
+    void leave_after(const std::vector<std::string>& w) {
+        double s = 0;
+        if (w.size() != 2 || !to_number(w[1], &s) || s <= 0)
+            return error("\"leave-after SECONDS\" needs a positive number");
+        for (auto* c : compositions()) c->leave_after = s;
+    }
+
+    bool number(const std::vector<std::string>& w, std::size_t& i, const std::string& what, double* out) {
+        if (i + 1 >= w.size() || !to_number(w[i + 1], out)) {
+            error("\"" + what + "\" needs a number after it");
+            return false;
+        }
+        ++i;
+        return true;
+    }
+
+    bool options(const std::vector<std::string>& w, std::size_t i, SceneLayer& layer) {
+        for (; i < w.size(); ++i) {
+            const std::string& o = w[i];
+            double a = 0, b = 0;
+            if (o == "at") {
+                if (!number(w, i, "at", &a) || !number(w, i, "at", &b)) return false;
+                layer.at = {a, b};
+            } else if (o == "scale") {
+                if (!number(w, i, "scale", &a)) return false;
+                if (a <= 0) {
+                    error("scale must be above 0");
+                    return false;
+                }
+                layer.scale = a;
+            } else if (o == "alpha") {
+                if (!number(w, i, "alpha", &a)) return false;
+                if (a < 0 || a > 1) {
+                    error("alpha goes from 0 to 1");
+                    return false;
+                }
+                layer.alpha = a;
+            } else if (o == "size") {
+                if (!number(w, i, "size", &a)) return false;
+                layer.font_size = static_cast<int>(a);
+            } else if (o == "tint") {
+                bool ok = false;
+                if (i + 1 < w.size()) layer.tint = Color::from_hex(w[i + 1], &ok);
+                if (!ok) {
+                    error("\"tint\" needs a colour such as #ffb347");
+                    return false;
+                }
+                ++i;
+            } else if (o == "flip") {
+                layer.flip = true;
+            } else if (o == "flicker") {
+                layer.flicker = true;
+            } else if (o == "sway") {
+                layer.sway = true;
+            } else {
+                error("unknown option \"" + o + "\" (at X Y, scale S, alpha A, tint #rrggbb, flip, flicker, sway, size N)");
+                return false;
+            }
+        }
+        return true;
+    }
+
+    CompositionBook& book_;
+    std::string file_;
+    int line_ = 0;
+    std::vector<SceneComposition> current_;
+    std::vector<SceneComposition> pending_;
+};
+
+// The wavering of a lamp: two short stutters, at a third and at two thirds
+// of the intro.
+std::vector<std::pair<double, double>> flicker_keys(double length) {
+    std::vector<std::pair<double, double>> keys = {{0, 1}};
+    for (double at : {length * 0.3, length * 0.68}) {
+        keys.push_back({at, 1});
+        keys.push_back({at + 0.06, 0.45});
+        keys.push_back({at + 0.12, 0.95});
+        keys.push_back({at + 0.2, 0.55});
+        keys.push_back({at + 0.3, 1});
+    }
+    return keys;
+}
+
+}  // namespace
+
+const std::vector<std::string>& scene_motions() {
+    static const std::vector<std::string> m = {"push-in", "pull-out", "drift-left", "drift-right", "still"};
+    return m;
+}
+
+const std::vector<std::string>& scene_sounds() {
+    static const std::vector<std::string> s = {"rain", "thunder", "door", "crowd", "siren", "surf", "engine", "heartbeat"};
+    return s;
+}
+
+CompositionBook parse_compositions(const std::string& text, const std::string& file_name) {
+    CompositionBook book;
+    Parser parser(book, file_name);
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) parser.line(++number, raw);
+    parser.line(number + 1, "picture _end_of_file_");
+    // The sentinel above closes the last block; it is not a picture.
+    auto it = std::find(book.order.begin(), book.order.end(), "_end_of_file_");
+    if (it != book.order.end()) book.order.erase(it);
+    book.pictures.erase("_end_of_file_");
+    return book;
+}
+
+std::string part_picture(const std::string& part) {
+    // The figures at the desk serve as parts too, in their resting pose.
+    if (part.rfind("characters/", 0) == 0) return part + ".svg";
+    return "scenes/parts/" + part + ".svg";
+}
+
+namespace {
+
+struct PartSizes {
+    Vec2 drawn;   // width and height of the <svg> element
+    Vec2 raster;  // its viewBox: what the drawing needs to stay sharp
+};
+
+const PartSizes& part_sizes(const std::string& part) {
+    static std::unordered_map<std::string, PartSizes> sizes;
+    std::string file = path_to_utf8(Resources::path(part_picture(part)));
+    if (auto it = sizes.find(file); it != sizes.end()) return it->second;
+    PartSizes out;
+    Vec2 size{0, 0};
+    std::ifstream in(file, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    static const std::regex w(R"re(<svg[^>]*\swidth="([0-9.]+)")re"), h(R"re(<svg[^>]*\sheight="([0-9.]+)")re");
+    std::smatch m;
+    if (std::regex_search(head, m, w)) size.x = std::stod(m[1]);
+    if (std::regex_search(head, m, h)) size.y = std::stod(m[1]);
+    out.drawn = out.raster = size;
+    static const std::regex box(R"re(<svg[^>]*\sviewBox="\s*[-0-9.]+[\s,]+[-0-9.]+[\s,]+([0-9.]+)[\s,]+([0-9.]+)\s*")re");
+    if (std::regex_search(head, m, box)) {
+        Vec2 v{std::stod(m[1]), std::stod(m[2])};
+        if (v.x > 0 && v.y > 0 && v.x < size.x && v.y < size.y) out.raster = v;
+    }
+    return sizes[file] = out;
+}
+
+}  // namespace
+
+Vec2 part_size(const std::string& part) { return part_sizes(part).drawn; }
+
+void check_composition_files(CompositionBook& book, const std::string& file_name) {
+    for (const auto& key : book.order) {
+        const auto& c = book.pictures[key];
+        for (const auto& layer : c.layers) {
+            std::string need;
+            if (layer.kind == SceneLayer::Kind::Part) need = part_picture(layer.part);
+            if (layer.kind == SceneLayer::Kind::Rain) need = part_picture("overlays/rain");
+            if (!need.empty() && !Resources::exists(need))
+                book.errors.push_back(file_name + ":" + std::to_string(layer.line) + ": the picture \"" + key +
+                                      "\" uses the part \"" + (layer.part.empty() ? "overlays/rain" : layer.part) +
+                                      "\", but data/" + need + " does not exist");
+        }
+    }
+}
+
+namespace {
+
+std::string read_file(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The inside of an <svg> document with every id and reference to it
+// prefixed, so several parts can share one document.
+std::string svg_body(const std::string& svg, const std::string& prefix) {
+    std::size_t open = svg.find("<svg");
+    std::size_t start = open == std::string::npos ? std::string::npos : svg.find('>', open);
+    std::size_t end = svg.rfind("</svg>");
+    if (start == std::string::npos || end == std::string::npos || end < start) return {};
+    std::string body = svg.substr(start + 1, end - start - 1);
+    static const std::regex id(R"re(\bid="([^"]+)")re"), url(R"re(url\(#([^)]+)\))re"), href(R"re(href="#([^"]+)")re");
+    body = std::regex_replace(body, id, "id=\"" + prefix + "$1\"");
+    body = std::regex_replace(body, url, "url(#" + prefix + "$1)");
+    body = std::regex_replace(body, href, "href=\"#" + prefix + "$1\"");
+    return body;
+}
+
+}  // namespace
+
+std::string flatten_composition(const SceneComposition& picture, const std::filesystem::path& resource_dir,
+                                int width, int height, std::vector<std::string>* missing) {
+    std::ostringstream out;
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+        << "\" viewBox=\"0 0 1920 1080\">\n";
+    out << "<!-- " << picture.key << ", made from data/scenes/compositions.txt; edit that, not this -->\n";
+    out << "<rect x=\"0\" y=\"0\" width=\"1920\" height=\"1080\" fill=\"#0b1020\"/>\n";
+    int n = 0;
+    auto place = [&](const std::string& part, double x0, double y0, double s, bool flip, double alpha) {
+        std::string svg = read_file(resource_dir.empty() ? Resources::path(part_picture(part)) : resource_dir / part_picture(part));
+        const PartSizes& sizes = part_sizes(part);
+        if (svg.empty() || sizes.drawn.x <= 0) {
+            if (missing) missing->push_back(part);
+            return;
+        }
+        double k = sizes.raster.x > 0 ? sizes.drawn.x / sizes.raster.x : 1;
+        double w = sizes.drawn.x * s;
+        out << "<g transform=\"translate(" << (flip ? x0 + w : x0) << " " << y0 << ") scale(" << (flip ? -s * k : s * k)
+            << " " << s * k << ")\"";
+        if (alpha < 1) out << " opacity=\"" << alpha << "\"";
+        out << ">" << svg_body(svg, "p" + std::to_string(n++) + "_") << "</g>\n";
+    };
+    for (const auto& layer : picture.layers) {
+        if (layer.kind == SceneLayer::Kind::Part) {
+            Vec2 size = part_sizes(layer.part).drawn;
+            place(layer.part, layer.at.x - size.x * layer.scale / 2, layer.at.y - size.y * layer.scale, layer.scale,
+                  layer.flip, layer.alpha * layer.tint.a);
+        } else if (layer.kind == SceneLayer::Kind::Rain) {
+            Vec2 tile = part_sizes("overlays/rain").drawn;
+            if (tile.x <= 0 || tile.y <= 0) continue;
+            for (double y = 0; y < CANVAS_H; y += tile.y)
+                for (double x = 0; x < CANVAS_W; x += tile.x) place("overlays/rain", x, y, 1, false, layer.alpha);
+        }
+    }
+    out << "</svg>\n";
+    return out.str();
+}
+
+void build_composition(const SceneComposition& picture, Node& root) {
+    auto* layers = root.add<CanvasItem>("Layers");
+    const double length = std::max({picture.motion_seconds, picture.leave_after, 0.1});
+    struct Moving {
+        CanvasItem* item;
+        const SceneLayer* layer;
+        Vec2 rest;
+        Color colour;
+    };
+    std::vector<Moving> moving;
+    CanvasItem* rain = nullptr;
+    double rain_height = CANVAS_H;
+
+    for (const auto& layer : picture.layers) {
+        switch (layer.kind) {
+        case SceneLayer::Kind::Part: {
+            auto name = layer.part.substr(layer.part.rfind('/') + 1);
+            auto* sprite = layers->add<Sprite>(name, part_picture(layer.part));
+            const PartSizes& sizes = part_sizes(layer.part);
+            Vec2 size = sizes.drawn;
+            sprite->set_centered(true);
+            // A soft part (a gradient, a wash) drawn small and declared big
+            // is rasterised small and scaled up: a quarter of the memory.
+            double up = 1;
+            if (sizes.raster.x > 0 && sizes.raster.x < size.x) {
+                sprite->set_picture_size(sizes.raster);
+                up = size.x / sizes.raster.x;
+            } else if (size.x >= CANVAS_W && size.y >= CANVAS_H) {
+                // A whole backdrop has no outlines to keep sharp: rasterised
+                // at two thirds it looks the same behind the figures, and
+                // costs less than half the time and memory.
+                sprite->set_picture_size({size.x * BACKDROP_RASTER, size.y * BACKDROP_RASTER});
+                up = 1 / BACKDROP_RASTER;
+            }
+            sprite->set_scale({layer.scale * up, layer.scale * up});
+            sprite->set_flip_h(layer.flip);
+            Vec2 rest{layer.at.x, layer.at.y - size.y * layer.scale / 2};
+            sprite->set_position(rest);
+            Color colour = layer.tint;
+            colour.a *= layer.alpha;
+            sprite->set_modulate(colour);
+            if (layer.flicker || layer.sway) moving.push_back({sprite, &layer, rest, colour});
+            break;
+        }
+        case SceneLayer::Kind::Rain: {
+            // Tiles at their own size, one row more than the canvas needs,
+            // fall one tile height and start over, so the streaks never run
+            // out. Drawn unscaled, they cost a plain blend and no stretch.
+            rain = layers->add<CanvasItem>("Rain");
+            Vec2 tile = part_size("overlays/rain");
+            if (tile.x <= 0 || tile.y <= 0) tile = {CANVAS_W, CANVAS_H};
+            rain_height = tile.y;
+            int cols = static_cast<int>(std::ceil(CANVAS_W / tile.x));
+            int rows = static_cast<int>(std::ceil(CANVAS_H / tile.y)) + 1;
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < cols; ++c) {
+                    auto* t = rain->add<Sprite>("Tile", part_picture("overlays/rain"));
+                    t->set_centered(false);
+                    t->set_position({c * tile.x, (r - 1) * tile.y});
+                }
+            rain->set_modulate({1, 1, 1, layer.alpha});
+            break;
+        }
+        case SceneLayer::Kind::Label:
+        case SceneLayer::Kind::Caption: {
+            auto* label = root.add<Label>(layer.kind == SceneLayer::Kind::Label ? "Label" : "Caption");
+            label->set_font_size(layer.font_size);
+            label->set_font_color(layer.tint);
+            label->set_align(HAlign::Center);
+            label->set_size({1600, layer.font_size * 3.0});
+            label->set_position({layer.at.x - 800, layer.at.y - layer.font_size * 1.5});
+            if (layer.kind == SceneLayer::Kind::Caption) label->set_text(layer.text);
+            break;
+        }
+        }
+    }
+
+    AudioPlayer* sfx = nullptr;
+    if (!picture.sfx.empty()) {
+        sfx = root.add<AudioPlayer>("Sfx");
+        sfx->set_stream("assets/audio/sfx/" + picture.sfx + ".wav");
+        sfx->set_bus("effects");
+    }
+
+    bool moves = picture.motion != "still" || rain || sfx || !moving.empty() || picture.leave_after > 0;
+    if (!moves) return;
+    auto* anim = root.add<AnimationPlayer>("Anim");
+    Animation& intro = anim->add_animation("intro", length);
+
+    // The camera: the layers scale about the middle of the canvas.
+    const Vec2 focus{CANVAS_W / 2, CANVAS_H / 2 - 60};
+    auto camera = [focus](double s, double dx) { return Vec2{focus.x * (1 - s) + dx, focus.y * (1 - s)}; };
+    const double m = picture.motion_seconds;
+    if (picture.motion == "push-in" || picture.motion == "pull-out") {
+        double from = picture.motion == "push-in" ? 1.0 : 1.06;
+        double to = picture.motion == "push-in" ? 1.05 : 1.0;
+        intro.track_vec2([layers](Vec2 s) { layers->set_scale(s); }, {{0, {from, from}}, {m, {to, to}}});
+        intro.track_vec2([layers](Vec2 p) { layers->set_position(p); }, {{0, camera(from, 0)}, {m, camera(to, 0)}});
+    } else if (picture.motion == "drift-left" || picture.motion == "drift-right") {
+        double dir = picture.motion == "drift-left" ? -1 : 1;
+        layers->set_scale({1.05, 1.05});
+        intro.track_vec2([layers](Vec2 p) { layers->set_position(p); },
+                         {{0, camera(1.05, -40 * dir)}, {m, camera(1.05, 40 * dir)}});
+    }
+
+    for (const auto& mv : moving) {
+        CanvasItem* item = mv.item;
+        if (mv.layer->flicker) {
+            Color c = mv.colour;
+            intro.track([item, c](double f) { item->set_modulate({c.r, c.g, c.b, c.a * f}); }, flicker_keys(length));
+        }
+        if (mv.layer->sway) {
+            Vec2 rest = mv.rest;
+            intro.track([item, rest](double dx) { item->set_position({rest.x + dx, rest.y}); },
+                        {{0, 0}, {length * 0.5, 10}, {length, 0}});
+        }
+    }
+
+    if (rain) {
+        std::vector<std::pair<double, double>> keys;
+        for (double t = 0; t < length; t += RAIN_PERIOD) {
+            keys.push_back({t, 0});
+            keys.push_back({std::min(length, t + RAIN_PERIOD) - 1e-4, rain_height * std::min(1.0, (length - t) / RAIN_PERIOD)});
+        }
+        intro.track([rain](double y) { rain->set_position({0, std::round(y)}); }, keys);
+    }
+
+    if (sfx) intro.call(0.05, [sfx] { sfx->play(); });
+    if (picture.leave_after > 0) {
+        Node* self = &root;
+        intro.call(picture.leave_after, [self] { self->queue_free(); });
+    }
+}
+
+}  // namespace qm

@@ -1,0 +1,204 @@
+#include "ui/CompletionIndex.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/StoryLook.h"
+#include "game/Globals.h"
+#include "platform/controls/BoxContainer.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/ColorRect.h"
+#include "platform/controls/Label.h"
+#include "platform/draw/Renderer.h"
+#include "platform/draw/Theme.h"
+#include "platform/scene/AnimationPlayer.h"
+#include "platform/scene/SceneRegistry.h"
+#include "platform/scene/SceneTree.h"
+#include "platform/scene/Tween.h"
+#include "scripts/Save.h"
+#include "sound/Sound.h"
+#include "ui/CompletionIndexPerson.h"
+
+namespace qm {
+
+namespace {
+
+constexpr double W = Renderer::CANVAS_WIDTH;
+constexpr double H = Renderer::CANVAS_HEIGHT;
+constexpr double ROW_GAP = 28;
+constexpr double FIGURE_GAP = 24;
+constexpr Vec2 ENDSCENE_SIZE{340, 72};
+
+constexpr Color BACKDROP{0.043, 0.063, 0.125};
+constexpr Color BAND_COLOR{0.071, 0.102, 0.2};
+constexpr double BAND_TOP = 300;
+
+Value row(const char* field, const char* value, const char* scene) {
+    return Value::dict({{field, value}, {"scene", scene}});
+}
+
+}  // namespace
+
+CompletionIndex::CompletionIndex() : Control("CompletionIndex") {
+    set_rect(Rect2(0, 0, W, H));
+    set_mouse_filter(MouseFilter::Ignore);
+
+    add<ColorRect>("Background", BACKDROP)->set_rect(Rect2(0, 0, W, H));
+    BAND = add<ColorRect>("Band", BAND_COLOR);
+    BAND->set_rect(Rect2(0, BAND_TOP, W, 2 * CompletionIndexPerson::SIZE.y + ROW_GAP + 80));
+    BAND->set_mouse_filter(MouseFilter::Ignore);
+    for (const char* name : {"Rule1", "Rule2"}) {
+        auto* rule = BAND->add<ColorRect>(name, Color(theme::accent.r, theme::accent.g, theme::accent.b, 0.45));
+        rule->set_rect(Rect2(0, 0, W, 2));
+        rule->set_mouse_filter(MouseFilter::Ignore);
+    }
+
+    auto* title = add<Label>("Title", "The night is over");
+    title->set_font(FontStyle::Bold);
+    title->set_font_size(72);
+    title->set_font_color(theme::accent_bright);
+    title->set_shadow_color({0, 0, 0, 0.6});
+    title->set_align(HAlign::Center);
+    title->set_rect(Rect2(0, 110, W, 100));
+
+    SUMMARY = add<Label>("Summary", "");
+    SUMMARY->set_font_size(34);
+    SUMMARY->set_font_color(Color(0.435, 0.561, 0.722));
+    SUMMARY->set_align(HAlign::Center);
+    SUMMARY->set_rect(Rect2(0, 214, W, 50));
+
+    auto* v = add<VBoxContainer>("V");
+    v->set_separation(ROW_GAP);
+    v->set_mouse_filter(MouseFilter::Ignore);
+    v->set_rect(Rect2(0, BAND_TOP + 40, W, 2 * CompletionIndexPerson::SIZE.y + ROW_GAP));
+    ROW1 = v->add<HBoxContainer>("1");
+    ROW2 = v->add<HBoxContainer>("2");
+    for (HBoxContainer* r : {ROW1, ROW2}) {
+        r->set_separation(FIGURE_GAP);
+        r->set_alignment(BoxContainer::Alignment::Center);
+        r->set_mouse_filter(MouseFilter::Ignore);
+        r->set_custom_minimum_size({W, CompletionIndexPerson::SIZE.y});
+    }
+
+    ENDSCENE = add<Button>("EndScene", "Continue");
+    ENDSCENE->set_look(story_look::nav_button());
+    ENDSCENE->set_font_size(32);
+    ENDSCENE->set_rect(Rect2((W - ENDSCENE_SIZE.x) / 2, 930, ENDSCENE_SIZE.x, ENDSCENE_SIZE.y));
+    ENDSCENE->pressed.connect(this, [this] { _on_EndScene_pressed(); });
+
+    TWEEN = add<Tween>("Tween");
+}
+
+void CompletionIndex::_ready() {
+    ENDSCENE->hide();
+    Globals* globals = Globals::get();
+    Value index = globals ? globals->temp_comp_index : Value();
+    const int marks = static_cast<int>(std::max<std::int64_t>(0, index.get("index").as_int()));
+    const int figures = static_cast<int>(std::max<std::int64_t>(0, index.get("max").as_int()));
+    SUMMARY->set_text(std::to_string(std::min(marks, figures)) + " of " + std::to_string(figures) +
+                      (figures == 1 ? " client" : " clients") + " left with what they truly needed");
+
+    for (int i = 0; i < figures; ++i) add_entry();
+    // The band holds the rows in use; the way on sits under it.
+    const int rows = ROW2->child_count() > 0 ? 2 : 1;
+    ROW2->set_visible(rows == 2);
+    const double band_height = rows * CompletionIndexPerson::SIZE.y + (rows - 1) * ROW_GAP + 80;
+    BAND->set_size({W, band_height});
+    BAND->get<ColorRect>("Rule2")->set_position({0, band_height - 2});
+    ENDSCENE->set_position({(W - ENDSCENE_SIZE.x) / 2, BAND_TOP + band_height + 70});
+
+    // One figure comes up every step; then one mark every step; then the way on.
+    double at = 0;
+    for (CompletionIndexPerson* figure : entries) {
+        TWEEN->interpolate_callback("intro", at, [figure] { figure->ANIM->play("intro"); }, figure);
+        at += STEP_SECONDS;
+    }
+    int left = marks;
+    for (CompletionIndexPerson* figure : entries) {
+        if (left <= 0) break;
+        TWEEN->interpolate_callback("mark", at, [this, figure] {
+            figure->set_picture(texture);
+            if (Sound* sound = Sound::get()) sound->play_click();
+        }, figure);
+        --left;
+        at += STEP_SECONDS;
+    }
+    TWEEN->interpolate_callback("done", at, [this] { ENDSCENE->show(); }, this);
+    TWEEN->start();
+}
+
+CompletionIndexPerson* CompletionIndex::add_entry() {
+    std::unique_ptr<Node> built = SceneRegistry::instance().instantiate(person);
+    std::unique_ptr<CompletionIndexPerson> figure(dynamic_cast<CompletionIndexPerson*>(built.get()));
+    if (figure)
+        built.release();
+    else
+        figure = std::make_unique<CompletionIndexPerson>();
+    HBoxContainer* into = static_cast<int>(ROW1->child_count()) < max_per_row ? ROW1 : ROW2;
+    auto* added = static_cast<CompletionIndexPerson*>(into->add_child(std::move(figure)));
+    entries.push_back(added);
+    return added;
+}
+
+// --- post-end scenes ---
+
+Value CompletionIndex::get_post_scenes() {
+    return Value::dict({
+        {"customer1", row("collateral", "customer1_collateral_necklace", "post_end_week1_c1_necklace_1")},
+        {"monster1", row("received2", "monster1_amount0", "post_end_week1_m1_amount0_1")},
+        {"customer2", row("interest2", "customer2_interest2", "post_end_week1_c2_interest2_1")},
+        {"monster2", row("received2", "monster2_amount1", "post_end_week1_m2_amount1_1")},
+        {"customer3", row("received2", "customer3_amount2", "post_end_week1_c3_amount2_1")},
+        {"customer4", row("collateral", "customer4_collateral_wedding_ring", "post_end_week1_c4_wedding_ring_1")},
+        {"monster3", row("received2", "monster3_amount0", "post_end_week1_m3_amount0_1")},
+        {"customer5", row("received2", "customer5_amount2", "post_end_week1_c5_amount2_1")},
+    });
+}
+
+bool CompletionIndex::is_true(const Value& conditions, const Value& record) {
+    std::size_t held = 0;
+    for (const auto& [field, value] : conditions.items()) {
+        const Value* found = record.find(field);
+        if (found && *found == value) ++held;
+    }
+    return held >= conditions.size();
+}
+
+std::vector<std::string> CompletionIndex::get_post_endings() const {
+    std::vector<std::string> list;
+    Save* save = Save::get();
+    Globals* globals = Globals::get();
+    if (!save || !globals) return list;
+    Value targets = save->data.get("progress").get("goals").get(globals->week).get("targets");
+    if (!targets.is_dict()) return list;
+    Value rules = get_post_scenes();
+    for (const auto& [client, record] : targets.items()) {
+        Value rule = rules.get(client);
+        if (!rule.is_dict()) continue;
+        std::string scene = rule.get("scene").as_string();
+        rule.erase("scene");
+        if (is_true(rule, record)) list.push_back(scene);
+    }
+    return list;
+}
+
+void CompletionIndex::_on_EndScene_pressed() {
+    if (Sound* sound = Sound::get()) sound->play_click();
+    // One way on: a second press during the fade would work the list out
+    // again from a cleared index.
+    ENDSCENE->set_disabled(true);
+    Globals* globals = Globals::get();
+    if (!globals) return;
+    globals->temp_comp_index = Value();
+    std::vector<std::string> list = get_post_endings();
+    if (list.empty()) {
+        globals->change_scene("game/Game");
+        return;
+    }
+    Value keys = Value::array();
+    for (const std::string& key : list) keys.push_back(key);
+    globals->temp_post_end_scenes = keys;
+    globals->change_scene("game/SceneManager");
+}
+
+}  // namespace qm

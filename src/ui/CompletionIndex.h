@@ -1,0 +1,61 @@
+#pragma once
+// The completion screen (ui/CompletionIndex), shown when the week ending has
+// played: one figure for each client of the week, brought up one after
+// another, then as many of them marked as the week's completion index counts
+// (the clients who got what they truly needed). Its EndScene button works
+// out the post-end scenes the week's decisions have earned and hands them to
+// the scene manager, or goes back to the office when none is earned.
+// Input: temp_comp_index of Globals ({"index", "max", "need"}).
+// Nodes: V/1 and V/2 (the rows of figures), EndScene.
+#include <string>
+#include <vector>
+
+#include "platform/controls/Control.h"
+#include "platform/files/Value.h"
+
+namespace qm {
+
+class Button;
+class ColorRect;
+class HBoxContainer;
+class Label;
+class Tween;
+class CompletionIndexPerson;
+
+class CompletionIndex : public Control {
+public:
+    static constexpr const char* SCENE_ID = "ui/CompletionIndex";
+    static constexpr double STEP_SECONDS = 0.3;
+
+    CompletionIndex();
+
+    int max_per_row = 8;
+    std::vector<CompletionIndexPerson*> entries;
+    const std::string person = "ui/CompletionIndexPerson";
+    const std::string texture = "assets/interface/completetion_person_checked.png";
+
+    HBoxContainer* ROW1 = nullptr;
+    HBoxContainer* ROW2 = nullptr;
+    Button* ENDSCENE = nullptr;
+    Tween* TWEEN = nullptr;
+
+    // Makes one figure and puts it into the first row with room.
+    CompletionIndexPerson* add_entry();
+    // The post-end scenes earned this week, in the order of its targets.
+    std::vector<std::string> get_post_endings() const;
+    // Whether every condition holds in the record.
+    static bool is_true(const Value& conditions, const Value& record);
+    // The post-end rule table, built afresh: client id → {field: value, "scene": key}.
+    static Value get_post_scenes();
+
+    void _on_EndScene_pressed();
+
+protected:
+    void _ready() override;
+
+private:
+    Label* SUMMARY = nullptr;
+    ColorRect* BAND = nullptr;
+};
+
+}  // namespace qm

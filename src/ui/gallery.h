@@ -1,0 +1,50 @@
+#pragma once
+// The scene gallery (ui/gallery): replays the post-end scenes ever started on
+// this machine. One picture button per unlocked scene, in the order the
+// scenes were first started, four to a row in three rows inside a scrolling
+// area; a click replays the scene in the scene manager's gallery mode, which
+// comes back here. Skip goes back to the main menu. Rebuilt from the
+// seen-scene counters every time it opens.
+// Nodes: Scroll/Rows/1, Scroll/Rows/2, Scroll/Rows/3, Empty, Skip.
+#include <string>
+#include <vector>
+
+#include "platform/controls/Control.h"
+
+namespace qm {
+
+class Button;
+class HBoxContainer;
+class Label;
+class ScrollContainer;
+
+class gallery : public Control {
+public:
+    static constexpr const char* SCENE_ID = "ui/gallery";
+    static constexpr int PER_ROW = 4;
+
+    gallery();
+
+    const std::string buttons_paths = "ui/gallery_buttons/";
+    const std::vector<std::string> post_scenes = {
+        "post_end_week1_c1_necklace_1",  "post_end_week1_m1_amount0_1",      "post_end_week1_c2_interest2_1",
+        "post_end_week1_m2_amount1_1",   "post_end_week1_c3_amount2_1",      "post_end_week1_c4_wedding_ring_1",
+        "post_end_week1_m3_amount0_1",   "post_end_week1_c5_amount2_1"};
+
+    std::vector<HBoxContainer*> ROWS;
+    Button* SKIP = nullptr;
+
+    // The unlocked keys, in the order of the seen-scene counters.
+    std::vector<std::string> unlocked_keys() const;
+    void button_clicked(const std::string& key, int week);
+    void _on_Skip_pressed();
+
+protected:
+    void _ready() override;
+
+private:
+    ScrollContainer* SCROLL = nullptr;
+    Label* EMPTY = nullptr;
+};
+
+}  // namespace qm

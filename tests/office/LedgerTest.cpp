@@ -1,0 +1,57 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/Ledger.h"
+#include "scripts/Goals.h"
+
+namespace qm {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+Value week_with(std::initializer_list<std::pair<const char*, Value::Entry>> fields, bool ended = false) {
+    Value week = Goals::values().get(1);
+    Value targets = week.get("targets");
+    for (const auto& [client, field] : fields) {
+        Value record = targets.get(client);
+        record.set(field.first, field.second);
+    }
+    week.set("end", ended);
+    return week;
+}
+
+TEST(Ledger, ListsOnlyTheClientsServedWithTheirDecisions) {
+    EXPECT_EQ(Ledger::entries_text(Goals::values().get(1)), "Nobody has been served yet tonight.");
+    EXPECT_EQ(Ledger::entries_text(Value()), "No week is in play.");
+
+    Value week = week_with({{"customer1", {"received", 0}},
+                            {"customer1", {"reason", "customer1_reason_no_funds"}},
+                            {"monster1", {"received", 10000}},
+                            {"monster1", {"collateral", "monster1_collateral_tusk"}},
+                            {"monster1", {"interest", 5.5}},
+                            {"monster1", {"deadline", "monster1_deadline_two_weeks"}}});
+    std::string text = Ledger::entries_text(week);
+    // Arrival order: customer1 before monster1, whatever the table's order.
+    EXPECT_LT(text.find("Refused: No Funds"), text.find("Lent \u20b110,000 of \u20b118,000 asked"));
+    EXPECT_THAT(text, HasSubstr("Collateral: Tusk\n   Interest: 5.5%\n   Deadline: Two Weeks"));
+    EXPECT_THAT(text, Not(HasSubstr("customer2")));
+    EXPECT_THAT(text, Not(HasSubstr("Earned")));
+}
+
+TEST(Ledger, AfterTheWeekNamesTheScenesTheDecisionsEarned) {
+    // Lending nothing to monster1 earns his post-ending scene; customer1's
+    // refusal earns nothing.
+    Value week = week_with({{"monster1", {"received", 0}},
+                            {"monster1", {"received2", "monster1_amount0"}},
+                            {"customer1", {"received", 0}}},
+                           true);
+    std::string text = Ledger::entries_text(week);
+    std::size_t monster = text.find("Refused");
+    ASSERT_NE(monster, std::string::npos);
+    EXPECT_EQ(text.find("Earned"), text.rfind("Earned"));
+    EXPECT_GT(text.find("Earned a scene after the night"), text.rfind("Refused"));
+}
+
+}  // namespace
+}  // namespace qm
