@@ -45,12 +45,7 @@ GameCalendar::GameCalendar() : Control("GameCalendar") {
     PANEL = add<Control>("Panel");
     PANEL->set_rect(Rect2(PANEL_AT, PANEL_SIZE));
     PANEL->set_mouse_filter(MouseFilter::Ignore);
-    auto* shadow = PANEL->add<ColorRect>("Shadow");
-    shadow->set_style(office_look::panel_shadow());
-    shadow->set_rect(Rect2(0, 12, PANEL_SIZE.x, PANEL_SIZE.y));
-    auto* box = PANEL->add<ColorRect>("Box");
-    box->set_style(office_look::panel());
-    box->set_rect(Rect2(0, 0, PANEL_SIZE.x, PANEL_SIZE.y));
+    office_look::add_backing(*PANEL, PANEL_SIZE, 12, "Box", MouseFilter::Stop);
 
     TITLE = PANEL->add<Label>("Label");
     TITLE->set_font(FontStyle::Bold);

@@ -131,6 +131,13 @@ void Globals::apply_full_screen() const {
 
 // --- faded change of screen ---
 
+void Globals::leave_for(Node& from, const std::string& scene_id) {
+    if (Globals* globals = get())
+        globals->change_scene(scene_id);
+    else if (SceneTree* t = from.tree())
+        t->change_scene(scene_id);
+}
+
 void Globals::change_scene(const std::string& scene_id) {
     // A second call before the switch only changes where the switch goes.
     next_scene = scene_id;

@@ -50,14 +50,7 @@ Control* HUD::build_total(const std::string& name, const std::string& caption, V
     auto* total = add<Control>(name);
     total->set_rect(Rect2(at, TOTAL_SIZE));
     total->set_mouse_filter(Control::MouseFilter::Ignore);
-    auto* shadow = total->add<ColorRect>("Shadow");
-    shadow->set_style(office_look::panel_shadow());
-    shadow->set_rect(Rect2(0, 8, TOTAL_SIZE.x, TOTAL_SIZE.y));
-    shadow->set_mouse_filter(Control::MouseFilter::Ignore);
-    auto* panel = total->add<ColorRect>("Panel");
-    panel->set_style(office_look::panel());
-    panel->set_rect(Rect2(0, 0, TOTAL_SIZE.x, TOTAL_SIZE.y));
-    panel->set_mouse_filter(Control::MouseFilter::Ignore);
+    office_look::add_backing(*total, TOTAL_SIZE, 8);
     auto* title = total->add<Label>("Title", caption);
     title->set_font(FontStyle::Bold);
     title->set_font_size(22);

@@ -47,12 +47,7 @@ Notice::Notice() : Control("Notice") {
     PANEL = add<Control>("Panel");
     PANEL->set_rect(Rect2(at, PANEL_SIZE));
     PANEL->set_mouse_filter(MouseFilter::Ignore);
-    auto* shadow = PANEL->add<ColorRect>("Shadow");
-    shadow->set_style(office_look::panel_shadow());
-    shadow->set_rect(Rect2(0, 12, PANEL_SIZE.x, PANEL_SIZE.y));
-    auto* box = PANEL->add<ColorRect>("Box");
-    box->set_style(office_look::panel());
-    box->set_rect(Rect2(0, 0, PANEL_SIZE.x, PANEL_SIZE.y));
+    office_look::add_backing(*PANEL, PANEL_SIZE, 12, "Box", MouseFilter::Stop);
 
     NOTIFICATION = add<RichTextLabel>("NOTIFICATION");
     NOTIFICATION->set_font_size(31);

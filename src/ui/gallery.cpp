@@ -119,10 +119,7 @@ void gallery::button_clicked(const std::string& key, int week) {
 
 void gallery::_on_Skip_pressed() {
     if (Sound* sound = Sound::get()) sound->play_click();
-    if (Globals* globals = Globals::get())
-        globals->change_scene("game/Menu");
-    else if (SceneTree* t = tree())
-        t->change_scene("game/Menu");
+    Globals::leave_for(*this, "game/Menu");
 }
 
 }  // namespace qm
