@@ -18,6 +18,7 @@
 #include "platform/scene/SceneTree.h"
 #include "platform/files/UserDir.h"
 #include "scripts/Save.h"
+#include "platform/files/Portable.h"
 
 namespace qm {
 
@@ -108,7 +109,7 @@ void Globals::start_up() {
     if (App::current()) Cursor::set_image(CURSOR, CURSOR_HOT_X, CURSOR_HOT_Y);
     std::error_code ec;
     std::filesystem::path resources = std::filesystem::absolute(Resources::dir(), ec);
-    LABEL->set_text((ec ? Resources::dir() : resources).lexically_normal().string());
+    LABEL->set_text(path_to_utf8((ec ? Resources::dir() : resources).lexically_normal()));
 }
 
 void Globals::fill_true_names() {
@@ -275,8 +276,8 @@ void Globals::screenshot() {
     if (file.empty()) return;
     // The capture comes back upright already.
     std::string error;
-    if (app->capture_png(file.string(), &error))
-        last_screenshot_ = file.string();
+    if (app->capture_png(path_to_utf8(file), &error))
+        last_screenshot_ = path_to_utf8(file);
     else
         dwarn("The screenshot was not saved: " + error);
 }

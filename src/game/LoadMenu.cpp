@@ -85,7 +85,7 @@ LoadMenu::LoadMenu() : Control("LoadMenu") {
     ANIM->add_animation("intro", INTRO_SECONDS)
         .track_step([this](double v) { set_visible(v > 0.5); }, {{0, 0}, {0.001, 1}})
         .track([this](double a) { set_modulate({1, 1, 1, a}); }, {{0, 0}, {INTRO_SECONDS, 1}})
-        .track([this, rest_y](double y) { PANEL->set_position({PANEL->position().x, y}); },
+        .track([this](double y) { PANEL->set_position({PANEL->position().x, y}); },
                {{0, rest_y + 120}, {INTRO_SECONDS, rest_y}});
 
     // The confirmation box lies over the panel.

@@ -128,7 +128,7 @@ Settings::Settings() : Control("Settings") {
     ANIM->add_animation("intro", INTRO_SECONDS)
         .track_step([this](double v) { set_visible(v > 0.5); }, {{0, 0}, {0.001, 1}})
         .track([this](double a) { set_modulate({1, 1, 1, a}); }, {{0, 0}, {INTRO_SECONDS, 1}})
-        .track([panel, rest_y](double y) { panel->set_position({panel->position().x, y}); },
+        .track([panel](double y) { panel->set_position({panel->position().x, y}); },
                {{0, rest_y - 120}, {INTRO_SECONDS, rest_y}});
     hide();
 }

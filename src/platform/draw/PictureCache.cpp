@@ -1,5 +1,6 @@
 #include "platform/draw/PictureCache.h"
 #include "platform/files/Resources.h"
+#include "platform/files/Portable.h"
 
 #include <SDL_image.h>
 
@@ -38,7 +39,7 @@ std::string lower(std::string s) {
     return s;
 }
 
-bool is_svg(const std::string& path) { return lower(std::filesystem::path(path).extension().string()) == ".svg"; }
+bool is_svg(const std::string& path) { return lower(path_to_utf8(std::filesystem::path(path).extension())) == ".svg"; }
 
 // A resource path must stay inside the resource folder.
 bool is_safe(const std::string& path) {
@@ -242,7 +243,7 @@ bool PictureCache::exists(const std::string& resource_path) const {
 }
 
 SDL_Surface* PictureCache::load_surface(const std::string& resolved, int width, int height, std::string* error) const {
-    std::string file = file_of(resolved).string();
+    std::string file = path_to_utf8(file_of(resolved));
     SDL_Surface* s = nullptr;
     if (is_svg(resolved)) {
         if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
@@ -299,7 +300,7 @@ std::shared_ptr<Picture> PictureCache::get(const std::string& resource_path, int
     std::string resolved = resolve(path);
     if (resolved.empty()) {
         bool bare = !std::filesystem::path(path).has_extension();
-        report_once(resource_path, "Picture \"" + path + "\" was not found in " + resource_dir().string() +
+        report_once(resource_path, "Picture \"" + path + "\" was not found in " + path_to_utf8(resource_dir()) +
                                        (bare ? " (tried " + path + ".png and " + path + ".svg)" : std::string{}) +
                                        ". Add the file to data/ or fix the path; a placeholder is shown.");
         auto pic = placeholder(resource_path, width, height);
@@ -318,7 +319,7 @@ std::shared_ptr<Picture> PictureCache::get(const std::string& resource_path, int
     std::string error;
     SDL_Surface* s = load_surface(resolved, svg ? width : 0, svg ? height : 0, &error);
     if (!s) {
-        report_once(resource_path, "Picture " + (resource_dir() / resolved).string() + " could not be read (" +
+        report_once(resource_path, "Picture " + path_to_utf8(resource_dir() / resolved) + " could not be read (" +
                                        error + "). Re-export it as PNG or plain SVG; a placeholder is shown.");
         auto pic = placeholder(resource_path, width, height);
         pictures_[request] = pic;
