@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/Portable.h"
 #include "engine/StoryFileParser.h"
 #include "engine/StoryTable.h"
 
@@ -80,7 +81,7 @@ class StoryTableLoadWeek : public testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("qm-story-table-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("qm-story-table-" + std::to_string(qm::process_id()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);

@@ -8,19 +8,19 @@
 
 #include "engine/StoryFileParser.h"
 #include "engine/StoryTools.h"
+#include "support/TempDir.h"
 
 namespace qm {
 namespace {
 
 namespace fs = std::filesystem;
 
-class StoryToolsCommands : public testing::Test {
+class StoryToolsCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("qm-story-tools-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        // A folder of its own: two builds' suites may run on one machine at once.
+        ASSERT_TRUE(temp_.ok());
+        dir_ = temp_.path();
         // Week 1 must hold what the game starts by name: the shipped table.
         std::ifstream shipped(std::string(QM_SOURCE_DIR) + "/data/story/Story1.txt", std::ios::binary);
         std::stringstream text;
@@ -30,7 +30,6 @@ protected:
         write("Story2.txt", "=== idle_day1||v1\nPLAYER||Rain.\n-> idle_done\n");
         write("Story3.txt", "=== idle_day1||v1\nPLAYER||Rain.\n-> idle_done\n");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     void write(const std::string& name, const std::string& text) {
         std::ofstream(dir_ / name, std::ios::binary) << text;
@@ -45,6 +44,7 @@ protected:
     }
     int week1_lines() const { return static_cast<int>(std::count(week1_.begin(), week1_.end(), '\n')); }
 
+    testing::TempDir temp_;
     fs::path dir_;
     std::string week1_;
     std::ostringstream out_;
