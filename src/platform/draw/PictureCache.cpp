@@ -1,5 +1,6 @@
 #include "platform/draw/PictureCache.h"
 #include "platform/draw/RasterCache.h"
+#include "platform/draw/SvgRaster.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/Resources.h"
 
@@ -260,12 +261,8 @@ SDL_Surface* PictureCache::load_surface(const std::string& resolved, int width, 
         // Rasterising a large SVG takes far longer than reading its pixels
         // back from the disk cache.
         if (SDL_Surface* cached = RasterCache::load(*bytes, width, height, opaque)) return cached;
-        if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {
-            s = IMG_LoadSizedSVG_RW(rw, width, height);
-            SDL_RWclose(rw);
-        }
+        s = rasterise_svg(*bytes, width, height);
         if (!s && error) *error = IMG_GetError();
-        s = to_rgba(s);
         if (s && (opaque || RasterCache::enabled())) {
             bool full = fully_opaque(s);
             if (opaque) *opaque = full;
