@@ -150,8 +150,10 @@ SDL_Surface* rasterise_svg(std::string_view bytes, int width, int height) {
         scale = height / root.height;
     int out_w = static_cast<int>(std::ceil(root.width * scale));
     int out_h = static_cast<int>(std::ceil(root.height * scale));
-    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    unsigned bands = std::min({cores, MAX_BANDS, static_cast<unsigned>(std::max(1, out_h / MIN_BAND_ROWS))});
+    // The cut depends on the picture alone, never on the machine's cores,
+    // so every machine draws the very same pixels; on fewer cores the bands
+    // simply take turns.
+    unsigned bands = std::min(MAX_BANDS, static_cast<unsigned>(std::max(1, out_h / MIN_BAND_ROWS)));
     if (static_cast<long>(out_w) * out_h < BANDED_FROM_PIXELS || bands < 2 || !(scale > 0))
         return rasterise_svg_whole(bytes, width, height);
 

@@ -4,7 +4,8 @@
 // backdrop takes it a tenth of a second or more, which the first frame of a
 // screen cannot afford. A large picture is cut into horizontal bands, each a
 // copy of the SVG whose view box shows only that band, rasterised side by
-// side and put together again: the same pixels, a fraction of the wait.
+// side and put together again: the same picture (a gradient may round to
+// its next step at a few pixels), a fraction of the wait.
 #include <SDL.h>
 
 #include <string_view>
