@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Quillmoor needs to build, test and run on Debian 12.
 # Idempotent: when every package is already there it only checks and returns.
+#   tools/setup.sh           what the Linux build and tests need
+#   tools/setup.sh --cross   also the Windows and web builds' tools
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +16,13 @@ PACKAGES=(
   lame
   xvfb xauth
 )
+if [ "${1:-}" = "--cross" ]; then
+  PACKAGES+=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+    wine wine64 googletest dpkg-dev zip
+    emscripten chromium python3
+  )
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -22,6 +22,7 @@
 #include "platform/scene/SceneTree.h"
 #include "scenes/SceneComposer.h"
 #include "scenes/ScenePictures.h"
+#include "platform/files/Portable.h"
 
 namespace qm {
 
@@ -55,7 +56,7 @@ public:
         sdl_ = canvas_ ? SDL_CreateSoftwareRenderer(canvas_) : nullptr;
         if (sdl_) renderer_ = std::make_unique<Renderer>(sdl_);
         TTF_Init();
-        font_ = TTF_OpenFont(Resources::path("fonts/regular.ttf").string().c_str(), 18);
+        font_ = TTF_OpenFont(path_to_utf8(Resources::path("fonts/regular.ttf")).c_str(), 18);
     }
     ~Sheet() {
         if (font_) TTF_CloseFont(font_);
@@ -93,8 +94,8 @@ public:
             renderer_->pictures().release_unused();
         }
         std::filesystem::create_directories(file.parent_path());
-        bool ok = IMG_SavePNG(sheet, file.string().c_str()) == 0;
-        if (!ok && error) *error = "cannot write " + file.string() + ": " + SDL_GetError();
+        bool ok = IMG_SavePNG(sheet, path_to_utf8(file).c_str()) == 0;
+        if (!ok && error) *error = "cannot write " + path_to_utf8(file) + ": " + SDL_GetError();
         SDL_FreeSurface(sheet);
         return ok;
     }
@@ -175,7 +176,7 @@ int contact_sheet_command(const std::filesystem::path& out_dir, std::ostream& ou
                           "assets/game/main/background/shadows/dark_woman.png", "assets/game/main/background/shadows/woman.svg",
                           "assets/interface/completetion_person.svg",
                           "assets/interface/completetion_person_checked.png", "assets/sample_notify.png"})
-        pieces.push_back({std::filesystem::path(p).filename().string(), [p] {
+        pieces.push_back({path_to_utf8(std::filesystem::path(p).filename()), [p] {
                               auto item = picture_item(p, {0, 0});
                               // Small pieces, shown three times their size.
                               static_cast<CanvasItem*>(item.get())->set_scale({3, 3});
@@ -193,7 +194,7 @@ int contact_sheet_command(const std::filesystem::path& out_dir, std::ostream& ou
                            Group{"gallery_buttons.png", &buttons}, Group{"pieces.png", &pieces}}) {
         if (g.items->empty()) continue;
         if (sheet.render(*g.items, out_dir / g.file, &error)) {
-            out << (out_dir / g.file).string() << ": " << g.items->size() << " pictures\n";
+            out << path_to_utf8(out_dir / g.file) << ": " << g.items->size() << " pictures\n";
         } else {
             err << "quillmoor: " << error << "\n";
             ++failures;

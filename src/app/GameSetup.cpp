@@ -28,6 +28,7 @@
 #include "platform/audio/AudioServer.h"
 #include "platform/input/InputMap.h"
 #include "platform/files/OS.h"
+#include "platform/files/Portable.h"
 #include "platform/draw/PictureCache.h"
 #include "platform/files/Resources.h"
 #include "platform/scene/SceneRegistry.h"

@@ -9,7 +9,9 @@
 #include "engine/StoryTools.h"
 #include "platform/app/App.h"
 #include "platform/draw/RasterCache.h"
+#include "platform/files/FileCalls.h"
 #include "platform/files/OS.h"
+#include "platform/files/Portable.h"
 #include "platform/files/Resources.h"
 #include "platform/files/UserDir.h"
 #include "platform/files/ValueDump.h"
@@ -26,15 +28,16 @@ int game_main(int argc, char** argv) {
         std::fputs(CommandLine::usage(), stdout);
         return 0;
     }
-    if (!cl.user_dir.empty()) UserDir::set_override(cl.user_dir);
+    // The command line is UTF-8 on every system (SDL converts Windows' own).
+    if (!cl.user_dir.empty()) UserDir::set_override(path_from_utf8(cl.user_dir));
     if (!cl.data_dir.empty()) {
         std::error_code ec;
-        if (!std::filesystem::is_directory(cl.data_dir, ec)) {
+        if (!std::filesystem::is_directory(path_from_utf8(cl.data_dir), ec)) {
             std::fprintf(stderr, "quillmoor: --data-dir %s is not a folder; name a folder laid out like data/.\n",
                          cl.data_dir.c_str());
             return 2;
         }
-        Resources::put_first(cl.data_dir);
+        Resources::put_first(path_from_utf8(cl.data_dir));
     }
 
     // Developer commands that never open the game.
@@ -45,7 +48,7 @@ int game_main(int argc, char** argv) {
     if (!cl.contact_sheet_dir.empty()) return contact_sheet_command(cl.contact_sheet_dir, std::cout, std::cerr);
 
     if (cl.fresh_user_dir && !UserDir::clear_directory(UserDir::path())) {
-        std::fprintf(stderr, "quillmoor: cannot empty the user folder %s\n", UserDir::path().c_str());
+        std::fprintf(stderr, "quillmoor: cannot empty the user folder %s\n", path_to_utf8(UserDir::path()).c_str());
         return 2;
     }
     // A run with a user folder of its own (tests, scripts, a developer's
@@ -71,7 +74,13 @@ int game_main(int argc, char** argv) {
         return 2;
     }
     int code = app.run();
+    // One line the platform scripts read to compare start-up across systems.
+    if (get_env("QM_STARTUP_FIGURES"))
+        std::printf("startup: first_frame_ms=%.0f peak_memory_mb=%.1f\n", app.first_frame_seconds() * 1000.0,
+                    static_cast<double>(OS::peak_rss_bytes()) / 1e6);
     stop_game(app);
+    // The browser keeps the user folder only once its write-back is done.
+    file_calls::wait_until_stored();
     return code;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/files/Value.h"
 #include "platform/scene/SceneTree.h"
 #include "scripts/Save.h"
+#include "platform/files/Portable.h"
 
 namespace qm {
 
@@ -194,7 +195,7 @@ std::string random_play(ScriptRunner& runner, const std::vector<std::string>& ar
         seconds,
         std::function<std::string()>([play, &runner, &tree] {
             // What the player was looking at, for a person to see.
-            std::string picture = UserDir::file("random_play_stalled.png").string();
+            std::string picture = path_to_utf8(UserDir::file("random_play_stalled.png"));
             std::string error;
             bool captured = runner.app().capture_png(picture, &error);
             std::string recent;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <memory>
 
+#include "platform/files/Portable.h"
 #include "platform/app/App.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/scene/SceneTree.h"
@@ -31,9 +32,7 @@ bool parse_int(const std::string& text, std::int64_t* out) {
 
 bool parse_real(const std::string& text, double* out) {
     if (text.find('.') == std::string::npos) return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, *out);
-    return ec == std::errc() && ptr == end;
+    return real_from_text(text, out);
 }
 
 // A step of a path as the whole-number key or index it may stand for: only
@@ -86,7 +85,7 @@ std::string expect_file(ScriptRunner&, const std::vector<std::string>& args) {
     if (auto error = user_file_or_error(args[0], &file); !error.empty()) return error;
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec)) return {};
-    return "expected the file " + args[0] + " in the user folder " + UserDir::path().string() + ", found none";
+    return "expected the file " + args[0] + " in the user folder " + path_to_utf8(UserDir::path()) + ", found none";
 }
 
 // A word in double quotes, its escapes undone; false for any other word.

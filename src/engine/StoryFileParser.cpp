@@ -1,4 +1,5 @@
 #include "engine/StoryFileParser.h"
+#include "platform/files/Portable.h"
 
 #include <cstdio>
 #include <fstream>
@@ -456,17 +457,17 @@ StoryFileParser::ParseResult StoryFileParser::load_file(const std::filesystem::p
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         ParseResult result;
-        result.error = StoryError{path.string(), 0,
+        result.error = StoryError{path_to_utf8(path), 0,
                                   "cannot open the story file; check that it exists and can be read."};
         return result;
     }
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
         ParseResult result;
-        result.error = StoryError{path.string(), 0, "reading the story file failed; check the disk and try again."};
+        result.error = StoryError{path_to_utf8(path), 0, "reading the story file failed; check the disk and try again."};
         return result;
     }
-    return parse(text, path.string(), week);
+    return parse(text, path_to_utf8(path), week);
 }
 
 }  // namespace qm

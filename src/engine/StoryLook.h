@@ -39,6 +39,13 @@ inline constexpr Vec2 NAME_PADDING{22, 4};
 inline constexpr Color solid_text{1, 1, 1};
 inline BoxStyle solid_panel() { return {{0.01, 0.01, 0.02, 1.0}, {1.0, 0.86, 0.50, 1.0}, 3, 16}; }
 inline BoxStyle dialogue_panel() { return {{0.055, 0.065, 0.11, 0.88}, {0.89, 0.70, 0.36, 0.85}, 2, 16}; }
+// The dialogue boxes' panel, made opaque: a panel over the menu must not let
+// the buttons beneath read through it.
+inline BoxStyle menu_panel() {
+    BoxStyle b = dialogue_panel();
+    b.background.a = 0.98;
+    return b;
+}
 inline BoxStyle dialogue_shadow() { return {{0, 0, 0, 0.35}, {0, 0, 0, 0}, 0, 18}; }
 // A faint inner line that gives the panel some depth.
 inline BoxStyle dialogue_inner() { return {{0, 0, 0, 0}, {1, 1, 1, 0.07}, 1, 12}; }

@@ -99,10 +99,7 @@ void AchievementsGallery::create_entry(const std::string& content, const std::st
 }
 
 void AchievementsGallery::_on_Menu_pressed() {
-    if (Globals* globals = Globals::get())
-        globals->change_scene("game/Menu");
-    else if (SceneTree* t = tree())
-        t->change_scene("game/Menu");
+    Globals::leave_for(*this, "game/Menu");
 }
 
 }  // namespace qm

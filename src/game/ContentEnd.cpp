@@ -88,10 +88,7 @@ void ContentEnd::_on_MainAnim_animation_finished(const std::string& name) {
 
 void ContentEnd::_on_EndScene_pressed() {
     if (Sound* sound = Sound::get()) sound->play_click();
-    if (Globals* globals = Globals::get())
-        globals->change_scene("game/Menu");
-    else if (SceneTree* t = tree())
-        t->change_scene("game/Menu");
+    Globals::leave_for(*this, "game/Menu");
 }
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "game/GameCalendar.h"
 
 #include "debug/Debug.h"
+#include "game/HUD.h"
 #include "game/OfficeState.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/Button.h"
@@ -20,7 +21,13 @@ namespace {
 constexpr double GRID = CalendarGrid::COLUMNS * GameCalendar::PITCH;
 constexpr double MARGIN = 50;
 constexpr Vec2 PANEL_SIZE{GRID + 2 * MARGIN, GRID + 270};
-constexpr Vec2 PANEL_AT{(Renderer::CANVAS_WIDTH - PANEL_SIZE.x) / 2, (Renderer::CANVAS_HEIGHT - PANEL_SIZE.y) / 2};
+// Centred in the room the HUD's money totals leave below them: the panel is
+// taller than the canvas is below the totals' line, centred on the canvas it
+// would run under them.
+constexpr double FREE_TOP = HUD::TOTALS_BOTTOM + 12;
+constexpr Vec2 PANEL_AT{(Renderer::CANVAS_WIDTH - PANEL_SIZE.x) / 2,
+                        FREE_TOP + (Renderer::CANVAS_HEIGHT - FREE_TOP - PANEL_SIZE.y) / 2};
+static_assert(PANEL_AT.y + PANEL_SIZE.y + 12 <= Renderer::CANVAS_HEIGHT);
 constexpr double GRID_TOP = 130;
 
 ButtonLook arrow_look() {
@@ -45,12 +52,7 @@ GameCalendar::GameCalendar() : Control("GameCalendar") {
     PANEL = add<Control>("Panel");
     PANEL->set_rect(Rect2(PANEL_AT, PANEL_SIZE));
     PANEL->set_mouse_filter(MouseFilter::Ignore);
-    auto* shadow = PANEL->add<ColorRect>("Shadow");
-    shadow->set_style(office_look::panel_shadow());
-    shadow->set_rect(Rect2(0, 12, PANEL_SIZE.x, PANEL_SIZE.y));
-    auto* box = PANEL->add<ColorRect>("Box");
-    box->set_style(office_look::panel());
-    box->set_rect(Rect2(0, 0, PANEL_SIZE.x, PANEL_SIZE.y));
+    office_look::add_backing(*PANEL, PANEL_SIZE, 12, "Box", MouseFilter::Stop);
 
     TITLE = PANEL->add<Label>("Label");
     TITLE->set_font(FontStyle::Bold);

@@ -10,13 +10,17 @@ GlobalFade::GlobalFade() : AnimationPlayer("Anim") {
     sheet_ = add<ColorRect>("Fade");
     sheet_->set_color(Color::black());
     sheet_->set_rect(Rect2(0, 0, Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT));
-    set_darkness(0);
+    set_darkness(0, true);
 
-    add_animation("outro", OUTRO_SECONDS).track([this](double d) { set_darkness(d); }, {{0, 0}, {OUTRO_SECONDS, 1}});
-    add_animation("intro", INTRO_SECONDS).track([this](double d) { set_darkness(d); }, {{0, 1}, {INTRO_SECONDS, 0}});
+    // Only the darkening sheet holds clicks back: the old screen is still
+    // under it. While it lifts, the new screen is already there, and a
+    // player who clicks as soon as it shows through should reach it.
+    add_animation("outro", OUTRO_SECONDS).track([this](double d) { set_darkness(d, true); }, {{0, 0}, {OUTRO_SECONDS, 1}});
+    add_animation("intro", INTRO_SECONDS).track([this](double d) { set_darkness(d, false); }, {{0, 1}, {INTRO_SECONDS, 0}});
 }
 
-void GlobalFade::set_darkness(double darkness) {
+void GlobalFade::set_darkness(double darkness, bool blocks) {
+    sheet_->set_mouse_filter(blocks ? Control::MouseFilter::Stop : Control::MouseFilter::Ignore);
     Color c = sheet_->modulate();
     c.a = darkness;
     sheet_->set_modulate(c);

@@ -3,8 +3,9 @@
 // over the whole canvas. "outro" darkens the sheet to black and "intro" lifts
 // it again; Globals switches the screen when "intro" starts, so the new
 // screen appears from under the sheet. The sheet is hidden while fully clear
-// and swallows clicks while it shows, so nothing is pressed twice during a
-// change of screen. It keeps running while the tree is paused, so a screen
+// and swallows clicks while it darkens, so nothing on the old screen is
+// pressed twice during a change of screen; while it lifts, clicks reach the
+// new screen. It keeps running while the tree is paused, so a screen
 // change asked for from a paused screen still completes.
 #include "platform/scene/AnimationPlayer.h"
 
@@ -27,7 +28,7 @@ public:
     ColorRect* sheet() const { return sheet_; }
 
 private:
-    void set_darkness(double darkness);
+    void set_darkness(double darkness, bool blocks);
 
     ColorRect* sheet_ = nullptr;
 };

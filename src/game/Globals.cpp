@@ -18,6 +18,7 @@
 #include "platform/scene/SceneTree.h"
 #include "platform/files/UserDir.h"
 #include "scripts/Save.h"
+#include "platform/files/Portable.h"
 
 namespace qm {
 
@@ -108,7 +109,7 @@ void Globals::start_up() {
     if (App::current()) Cursor::set_image(CURSOR, CURSOR_HOT_X, CURSOR_HOT_Y);
     std::error_code ec;
     std::filesystem::path resources = std::filesystem::absolute(Resources::dir(), ec);
-    LABEL->set_text((ec ? Resources::dir() : resources).lexically_normal().string());
+    LABEL->set_text(path_to_utf8((ec ? Resources::dir() : resources).lexically_normal()));
 }
 
 void Globals::fill_true_names() {
@@ -129,6 +130,13 @@ void Globals::apply_full_screen() const {
 }
 
 // --- faded change of screen ---
+
+void Globals::leave_for(Node& from, const std::string& scene_id) {
+    if (Globals* globals = get())
+        globals->change_scene(scene_id);
+    else if (SceneTree* t = from.tree())
+        t->change_scene(scene_id);
+}
 
 void Globals::change_scene(const std::string& scene_id) {
     // A second call before the switch only changes where the switch goes.
@@ -184,8 +192,10 @@ std::string Globals::get_special_endings(const std::string& outcome) {
         if (all) result = ending.replacement;
         break;
     }
-    // Every outcome saves: this is how the game saves during play.
-    if (Save* save = Save::get()) save->save_game();
+    // Every outcome saves: this is how the game saves during play. Stories
+    // played with no slot in use (the prologue from the menu) have nothing
+    // to save, and are no reason for a warning.
+    if (Save* save = Save::get(); save && save->has_slot_data()) save->save_game();
     return result;
 }
 
@@ -266,8 +276,8 @@ void Globals::screenshot() {
     if (file.empty()) return;
     // The capture comes back upright already.
     std::string error;
-    if (app->capture_png(file.string(), &error))
-        last_screenshot_ = file.string();
+    if (app->capture_png(path_to_utf8(file), &error))
+        last_screenshot_ = path_to_utf8(file);
     else
         dwarn("The screenshot was not saved: " + error);
 }

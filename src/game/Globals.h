@@ -82,6 +82,10 @@ public:
 
     // --- operations ---
     void change_scene(const std::string& scene_id);
+    // What a screen does to leave for another: the faded change when the
+    // game-wide state runs, or at once on the screen's own tree without it
+    // (a screen built alone in a test).
+    static void leave_for(Node& from, const std::string& scene_id);
     std::string get_special_endings(const std::string& outcome);
     void save_progress(int week, const std::string& client, const std::string& scene_key);
     bool has_progress(int week, const std::string& client, const std::string& scene_key) const;

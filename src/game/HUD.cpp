@@ -18,6 +18,8 @@ namespace qm {
 namespace {
 
 constexpr Vec2 TOTAL_SIZE{440, 118};
+constexpr double TOTAL_TOP = 32;
+static_assert(TOTAL_TOP + TOTAL_SIZE.y + 8 == HUD::TOTALS_BOTTOM);
 constexpr double W = Renderer::CANVAS_WIDTH;
 constexpr double H = Renderer::CANVAS_HEIGHT;
 
@@ -26,10 +28,10 @@ Globals* globals() { return Globals::get(); }
 }  // namespace
 
 HUD::HUD() : CanvasLayer("HUD", LAYER) {
-    INFO = build_total("Info", "Budget tonight", {40, 32});
+    INFO = build_total("Info", "Budget tonight", {40, TOTAL_TOP});
     BUDGET_LABEL = INFO->get<Label>("Amount");
     BUDGET_GAINS = INFO->get<Control>("Gains");
-    INFO2 = build_total("Info2", "Loans given", {40 + TOTAL_SIZE.x + 24, 32});
+    INFO2 = build_total("Info2", "Loans given", {40 + TOTAL_SIZE.x + 24, TOTAL_TOP});
     LOANS_LABEL = INFO2->get<Label>("Amount");
     LOANS_GAINS = INFO2->get<Control>("Gains");
 
@@ -50,14 +52,7 @@ Control* HUD::build_total(const std::string& name, const std::string& caption, V
     auto* total = add<Control>(name);
     total->set_rect(Rect2(at, TOTAL_SIZE));
     total->set_mouse_filter(Control::MouseFilter::Ignore);
-    auto* shadow = total->add<ColorRect>("Shadow");
-    shadow->set_style(office_look::panel_shadow());
-    shadow->set_rect(Rect2(0, 8, TOTAL_SIZE.x, TOTAL_SIZE.y));
-    shadow->set_mouse_filter(Control::MouseFilter::Ignore);
-    auto* panel = total->add<ColorRect>("Panel");
-    panel->set_style(office_look::panel());
-    panel->set_rect(Rect2(0, 0, TOTAL_SIZE.x, TOTAL_SIZE.y));
-    panel->set_mouse_filter(Control::MouseFilter::Ignore);
+    office_look::add_backing(*total, TOTAL_SIZE, 8);
     auto* title = total->add<Label>("Title", caption);
     title->set_font(FontStyle::Bold);
     title->set_font_size(22);

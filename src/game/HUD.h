@@ -32,6 +32,9 @@ public:
     static constexpr double FADE_OUT_SECONDS = 2.0;
     static constexpr double COVER_SECONDS = 0.6;
     static constexpr const char* GAIN_SOUND = "assets/audio/gain.wav";
+    // The lowest canvas row the money totals (and their shadows) cover;
+    // panels opened over the office keep below it.
+    static constexpr double TOTALS_BOTTOM = 32 + 118 + 8;
 
     HUD();
     ~HUD() override;

@@ -21,14 +21,7 @@ Interest::Interest() : Control("Interest") {
     set_custom_minimum_size(SIZE);
     set_size(SIZE);
 
-    auto* shadow = add<ColorRect>("Shadow");
-    shadow->set_style(office_look::panel_shadow());
-    shadow->set_rect(Rect2(0, 10, SIZE.x, SIZE.y));
-    shadow->set_mouse_filter(MouseFilter::Ignore);
-    auto* panel = add<ColorRect>("Panel");
-    panel->set_style(office_look::panel());
-    panel->set_rect(Rect2(0, 0, SIZE.x, SIZE.y));
-    panel->set_mouse_filter(MouseFilter::Ignore);
+    office_look::add_backing(*this, SIZE, 10);
 
     auto* title = add<Label>("Title", "Interest rate");
     title->set_font(FontStyle::Bold);

@@ -22,14 +22,6 @@ namespace qm {
 
 namespace {
 
-// The dialogue boxes' panel, made opaque: a panel over the menu must not let
-// the buttons beneath read through it.
-BoxStyle solid_panel() {
-    BoxStyle b = story_look::dialogue_panel();
-    b.background.a = 0.98;
-    return b;
-}
-
 constexpr double W = Renderer::CANVAS_WIDTH;
 constexpr double H = Renderer::CANVAS_HEIGHT;
 constexpr Vec2 PANEL_SIZE{1040, 760};
@@ -51,7 +43,7 @@ std::unique_ptr<SaveEntry> make_entry() {
 
 ColorRect* panel(Node* parent, const std::string& name, Vec2 size) {
     auto* p = parent->add<ColorRect>(name);
-    p->set_style(solid_panel());
+    p->set_style(story_look::menu_panel());
     p->set_rect(Rect2(std::floor((W - size.x) / 2), std::floor((H - size.y) / 2), size.x, size.y));
     return p;
 }
@@ -93,7 +85,7 @@ LoadMenu::LoadMenu() : Control("LoadMenu") {
     ANIM->add_animation("intro", INTRO_SECONDS)
         .track_step([this](double v) { set_visible(v > 0.5); }, {{0, 0}, {0.001, 1}})
         .track([this](double a) { set_modulate({1, 1, 1, a}); }, {{0, 0}, {INTRO_SECONDS, 1}})
-        .track([this, rest_y](double y) { PANEL->set_position({PANEL->position().x, y}); },
+        .track([this](double y) { PANEL->set_position({PANEL->position().x, y}); },
                {{0, rest_y + 120}, {INTRO_SECONDS, rest_y}});
 
     // The confirmation box lies over the panel.

@@ -121,10 +121,7 @@ void MainIntro::_unhandled_input(InputEvent& event) {
 void MainIntro::leave() {
     leaving_ = true;
     if (Sound* sound = Sound::get()) sound->play_click();
-    if (Globals* globals = Globals::get())
-        globals->change_scene("game/Menu");
-    else if (SceneTree* t = tree())
-        t->change_scene("game/Menu");
+    Globals::leave_for(*this, "game/Menu");
 }
 
 }  // namespace qm

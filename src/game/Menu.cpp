@@ -5,6 +5,7 @@
 #include "game/MenuMain.h"
 #include "game/Settings.h"
 #include "marketing/Ads.h"
+#include "platform/input/InputMap.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Label.h"
@@ -216,8 +217,9 @@ void Menu::open_link(const std::string& url) {
 }
 
 void Menu::_unhandled_input(InputEvent& event) {
-    if (event.kind != InputEvent::Kind::Key || !event.pressed || event.echo || event.key != SDLK_ESCAPE) return;
-    // The panel on top closes; the menu itself has nothing to close.
+    // Esc, or B on a controller: the panel on top closes; the menu itself
+    // has nothing to close.
+    if (!InputMap::instance().is_action_pressed(event, "cancel")) return;
     if (LOADMENU->cshowing) {
         event.handled = true;
         LOADMENU->_on_ConfirmationNo_pressed();

@@ -1,5 +1,8 @@
 #include "game/Notice.h"
 
+#include <algorithm>
+
+#include "game/HUD.h"
 #include "game/Money.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
@@ -18,6 +21,7 @@ namespace {
 constexpr double W = Renderer::CANVAS_WIDTH;
 constexpr double H = Renderer::CANVAS_HEIGHT;
 constexpr double PAD = 56;
+constexpr double PLATE_RISE = 28;  // how far the title plate stands above the panel
 constexpr Color DIM{0.02, 0.03, 0.06, 0.6};
 
 void replace_all(std::string& text, const std::string& from, const std::string& to) {
@@ -43,16 +47,13 @@ Notice::Notice() : Control("Notice") {
     BACKDROP = add<ColorRect>("Backdrop", DIM);
     BACKDROP->set_rect(Rect2(0, 0, W, H));
 
-    const Vec2 at{(W - PANEL_SIZE.x) / 2, (H - PANEL_SIZE.y) / 2 - 40};
+    // A little above the centre, but with the title plate clear of the
+    // HUD's money totals, which are drawn in the same layer.
+    const Vec2 at{(W - PANEL_SIZE.x) / 2, std::max((H - PANEL_SIZE.y) / 2 - 40, HUD::TOTALS_BOTTOM + PLATE_RISE + 8)};
     PANEL = add<Control>("Panel");
     PANEL->set_rect(Rect2(at, PANEL_SIZE));
     PANEL->set_mouse_filter(MouseFilter::Ignore);
-    auto* shadow = PANEL->add<ColorRect>("Shadow");
-    shadow->set_style(office_look::panel_shadow());
-    shadow->set_rect(Rect2(0, 12, PANEL_SIZE.x, PANEL_SIZE.y));
-    auto* box = PANEL->add<ColorRect>("Box");
-    box->set_style(office_look::panel());
-    box->set_rect(Rect2(0, 0, PANEL_SIZE.x, PANEL_SIZE.y));
+    office_look::add_backing(*PANEL, PANEL_SIZE, 12, "Box", MouseFilter::Stop);
 
     NOTIFICATION = add<RichTextLabel>("NOTIFICATION");
     NOTIFICATION->set_font_size(31);
@@ -64,7 +65,7 @@ Notice::Notice() : Control("Notice") {
     // The title sits in a gold plate over the panel's top edge.
     auto* plate = NOTIFICATION->add<ColorRect>("Plate");
     plate->set_style(story_look::name_plate());
-    plate->set_rect(Rect2(-PAD + (PANEL_SIZE.x - 420) / 2, -110 - 28, 420, 64));
+    plate->set_rect(Rect2(-PAD + (PANEL_SIZE.x - 420) / 2, -110 - PLATE_RISE, 420, 64));
     plate->set_mouse_filter(MouseFilter::Ignore);
     NAME = NOTIFICATION->add<Label>("NAME", "Notice");
     NAME->set_font(FontStyle::Bold);
@@ -72,7 +73,7 @@ Notice::Notice() : Control("Notice") {
     NAME->set_font_color(story_look::name_text);
     NAME->set_align(HAlign::Center);
     NAME->set_valign(VAlign::Center);
-    NAME->set_rect(Rect2(-PAD + (PANEL_SIZE.x - 420) / 2, -110 - 28, 420, 64));
+    NAME->set_rect(Rect2(-PAD + (PANEL_SIZE.x - 420) / 2, -110 - PLATE_RISE, 420, 64));
 
     CONFIRM = add<Button>("Confirm", "Confirm");
     CONFIRM->set_look(office_look::confirm());

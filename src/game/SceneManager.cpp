@@ -350,10 +350,7 @@ void SceneManager::set_week_flag(const char* flag) {
 
 void SceneManager::change_screen(const std::string& scene_id) {
     leaving_ = true;
-    if (Globals* globals = Globals::get())
-        globals->change_scene(scene_id);
-    else if (SceneTree* t = tree())
-        t->change_scene(scene_id);
+    Globals::leave_for(*this, scene_id);
 }
 
 void SceneManager::play_click() {

@@ -21,14 +21,6 @@ namespace qm {
 
 namespace {
 
-// The dialogue boxes' panel, made opaque: a panel over the menu must not let
-// the buttons beneath read through it.
-BoxStyle solid_panel() {
-    BoxStyle b = story_look::dialogue_panel();
-    b.background.a = 0.98;
-    return b;
-}
-
 constexpr double W = Renderer::CANVAS_WIDTH;
 constexpr double H = Renderer::CANVAS_HEIGHT;
 constexpr Vec2 PANEL_SIZE{1000, 800};
@@ -58,7 +50,7 @@ Settings::Settings() : Control("Settings") {
     shade->set_rect(Rect2(0, 0, W, H));
 
     auto* panel = add<ColorRect>("Panel");
-    panel->set_style(solid_panel());
+    panel->set_style(story_look::menu_panel());
     const double rest_y = std::floor((H - PANEL_SIZE.y) / 2);
     panel->set_rect(Rect2(std::floor((W - PANEL_SIZE.x) / 2), rest_y, PANEL_SIZE.x, PANEL_SIZE.y));
 
@@ -136,7 +128,7 @@ Settings::Settings() : Control("Settings") {
     ANIM->add_animation("intro", INTRO_SECONDS)
         .track_step([this](double v) { set_visible(v > 0.5); }, {{0, 0}, {0.001, 1}})
         .track([this](double a) { set_modulate({1, 1, 1, a}); }, {{0, 0}, {INTRO_SECONDS, 1}})
-        .track([panel, rest_y](double y) { panel->set_position({panel->position().x, y}); },
+        .track([panel](double y) { panel->set_position({panel->position().x, y}); },
                {{0, rest_y - 120}, {INTRO_SECONDS, rest_y}});
     hide();
 }

@@ -103,10 +103,7 @@ void Disclaimer::_on_Continue_pressed() {
 void Disclaimer::next_scene() {
     Globals* g = Globals::get();
     const char* next = g && g->prototype ? "game/Game" : "game/Menu";
-    if (g)
-        g->change_scene(next);
-    else if (SceneTree* t = tree())
-        t->change_scene(next);
+    Globals::leave_for(*this, next);
 }
 
 }  // namespace qm

@@ -133,10 +133,7 @@ void Intro::start_load(bool from_next) {
     LOGOJINGLE->stop();
     Globals* g = Globals::get();
     const char* next = g && g->SFW ? "game/Menu" : "intro/Disclaimer";
-    if (g)
-        g->change_scene(next);
-    else if (SceneTree* t = tree())
-        t->change_scene(next);
+    Globals::leave_for(*this, next);
     skipped = true;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/draw/Sprite.h"
 #include "platform/files/Resources.h"
 #include "platform/scene/AnimationPlayer.h"
+#include "platform/files/Portable.h"
 
 namespace qm {
 
@@ -321,7 +322,7 @@ struct PartSizes {
 
 const PartSizes& part_sizes(const std::string& part) {
     static std::unordered_map<std::string, PartSizes> sizes;
-    std::string file = Resources::path(part_picture(part)).string();
+    std::string file = path_to_utf8(Resources::path(part_picture(part)));
     if (auto it = sizes.find(file); it != sizes.end()) return it->second;
     PartSizes out;
     Vec2 size{0, 0};

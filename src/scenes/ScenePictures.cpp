@@ -8,6 +8,7 @@
 #include "platform/draw/Sprite.h"
 #include "platform/files/Resources.h"
 #include "scenes/SceneComposer.h"
+#include "platform/files/Portable.h"
 
 namespace qm {
 
@@ -27,7 +28,7 @@ std::string plain_picture(const std::string& key) { return Resources::picture_fi
 const CompositionBook& scene_compositions() {
     auto& book = book_storage();
     if (!book) {
-        std::string file = Resources::path(LIST).string();
+        std::string file = path_to_utf8(Resources::path(LIST));
         std::ifstream in(file, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();

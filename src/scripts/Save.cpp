@@ -9,6 +9,7 @@
 #include "platform/files/Resources.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/files/UserDir.h"
+#include "platform/files/Portable.h"
 
 namespace qm {
 
@@ -50,7 +51,7 @@ void Save::load_scene_counters() {
     }
     // A damaged counter file would otherwise stay damaged until the next
     // scene start; counting starts afresh and the file is mended now.
-    dwarn("scenes.dat in " + file.parent_path().string() +
+    dwarn("scenes.dat in " + path_to_utf8(file.parent_path()) +
            " holds no counter table; the seen-scene counters start empty and the file is rewritten.");
     scenes = Value::dict();
     __save_database("scenes", scenes);
@@ -71,7 +72,7 @@ Value Save::__load_database(const std::string& name, const fs::path& dir) const 
     std::string error;
     bool damaged = false;
     Value value = AtomicFile::load_value(file, &error, &damaged);
-    if (damaged) damaged_[file.string()] = error;
+    if (damaged) damaged_[path_to_utf8(file)] = error;
     return value;
 }
 
@@ -79,7 +80,7 @@ bool Save::__save_database(const std::string& name, const Value& value, const fs
     fs::path file = file_for(name, dir);
     if (file.empty()) return false;
     std::string error;
-    if (auto it = damaged_.find(file.string()); it != damaged_.end()) {
+    if (auto it = damaged_.find(path_to_utf8(file)); it != damaged_.end()) {
         std::string why = it->second;
         damaged_.erase(it);
         std::error_code ec;
@@ -90,7 +91,7 @@ bool Save::__save_database(const std::string& name, const Value& value, const fs
                 dwarn(why + " " + move_error + " It is left as it is and not written over.");
                 return false;
             }
-            dwarn(why + " It was moved aside to " + aside.string() + " and the file is written afresh; the old content "
+            dwarn(why + " It was moved aside to " + path_to_utf8(aside) + " and the file is written afresh; the old content "
                   "can be recovered from there.");
         }
     }

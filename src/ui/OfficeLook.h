@@ -4,7 +4,10 @@
 // and confirm buttons, and the money colours. The loan pad, the rate
 // slider, the notice, the calendar and the keypad all take their styles
 // here, so the office changes its looks in one place.
+#include <string>
+
 #include "engine/StoryLook.h"
+#include "platform/controls/ColorRect.h"
 #include "platform/draw/Theme.h"
 
 namespace qm::office_look {
@@ -22,6 +25,24 @@ inline constexpr int KEY_SIZE = 40;
 
 inline BoxStyle panel() { return story_look::dialogue_panel(); }
 inline BoxStyle panel_shadow() { return story_look::dialogue_shadow(); }
+// The backing every office panel stands on: its soft shadow `drop` pixels
+// below, then the panel itself, both `size` large. A panel that floats over
+// the room (the notice, the calendar) keeps the pointer from what lies
+// beneath with Stop; one inside a control that takes the clicks itself
+// passes them with Ignore. Returns the panel, named `panel_name`.
+inline ColorRect* add_backing(Node& parent, Vec2 size, double drop, const std::string& panel_name = "Panel",
+                              Control::MouseFilter filter = Control::MouseFilter::Ignore) {
+    auto* shadow = parent.add<ColorRect>("Shadow");
+    shadow->set_style(panel_shadow());
+    shadow->set_rect(Rect2(0, drop, size.x, size.y));
+    shadow->set_mouse_filter(filter);
+    auto* box = parent.add<ColorRect>(panel_name);
+    box->set_style(panel());
+    box->set_rect(Rect2(0, 0, size.x, size.y));
+    box->set_mouse_filter(filter);
+    return box;
+}
+
 // The sunk window in which an amount or a code is shown.
 inline BoxStyle display() { return {display_back, {0.89, 0.70, 0.36, 0.45}, 2, 10}; }
 

@@ -23,7 +23,8 @@ namespace {
 constexpr double W = Renderer::CANVAS_WIDTH;
 constexpr double H = Renderer::CANVAS_HEIGHT;
 constexpr double BUTTON_GAP = 40;
-constexpr double ROW_GAP = 76;  // room for the captions under the pictures
+// room for the captions under the pictures
+constexpr double ROW_GAP = postscene_buttons::CAPTION_GAP + postscene_buttons::CAPTION_HEIGHT + 10;
 constexpr Rect2 SCROLL_RECT{120, 250, 1680, 640};
 constexpr Vec2 SKIP_SIZE{320, 72};
 constexpr Color BACKDROP{0.055, 0.063, 0.098};
@@ -119,10 +120,7 @@ void gallery::button_clicked(const std::string& key, int week) {
 
 void gallery::_on_Skip_pressed() {
     if (Sound* sound = Sound::get()) sound->play_click();
-    if (Globals* globals = Globals::get())
-        globals->change_scene("game/Menu");
-    else if (SceneTree* t = tree())
-        t->change_scene("game/Menu");
+    Globals::leave_for(*this, "game/Menu");
 }
 
 }  // namespace qm

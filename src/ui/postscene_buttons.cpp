@@ -12,9 +12,12 @@ postscene_buttons::postscene_buttons(std::string name) : TextureButton(std::move
     set_size(PICTURE_SIZE);
     set_focus_mode(FocusMode::All);
     CAPTION = add<Label>("Caption");
-    CAPTION->set_rect(Rect2(0, PICTURE_SIZE.y + 10, PICTURE_SIZE.x, 40));
+    // Full names run wider than the picture; they wrap onto a second line
+    // rather than into the caption of the next picture.
+    CAPTION->set_rect(Rect2(0, PICTURE_SIZE.y + CAPTION_GAP, PICTURE_SIZE.x, CAPTION_HEIGHT));
     CAPTION->set_align(HAlign::Center);
-    CAPTION->set_font_size(28);
+    CAPTION->set_autowrap(true);
+    CAPTION->set_font_size(24);
     CAPTION->set_font_color(Color(0.937, 0.902, 0.824));
     pressed.connect(this, [this] {
         if (Sound* sound = Sound::get()) sound->play_click();

@@ -16,6 +16,9 @@ class postscene_buttons : public TextureButton {
 public:
     static constexpr const char* GROUP = "gallery_buttons";
     static constexpr Vec2 PICTURE_SIZE{384, 216};
+    // The caption's room under the picture: two lines of a long name.
+    static constexpr double CAPTION_GAP = 8;
+    static constexpr double CAPTION_HEIGHT = 62;
 
     explicit postscene_buttons(std::string name = "postscene_buttons");
 

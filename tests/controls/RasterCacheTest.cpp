@@ -8,6 +8,7 @@
 #include "SoftwareCanvas.h"
 #include "platform/draw/PictureCache.h"
 #include "platform/draw/RasterCache.h"
+#include "platform/files/Portable.h"
 
 namespace qm {
 namespace {
@@ -182,11 +183,10 @@ TEST_F(DiskRasters, OffWritesNothing) {
     EXPECT_EQ(RasterCache::counters().written, 0);
 }
 
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 TEST(DiskRasterPlace, FollowsTheUsersCacheFolder) {
-    const char* old_xdg = std::getenv("XDG_CACHE_HOME");
-    std::string saved_xdg = old_xdg ? old_xdg : "";
-    const char* old_home = std::getenv("HOME");
-    std::string saved_home = old_home ? old_home : "";
+    auto saved_xdg = get_env("XDG_CACHE_HOME");
+    auto saved_home = get_env("HOME");
     struct Case {
         const char* xdg;  // null: unset
         const char* home;
@@ -199,18 +199,19 @@ TEST(DiskRasterPlace, FollowsTheUsersCacheFolder) {
     };
     for (const auto& c : cases) {
         if (c.xdg)
-            setenv("XDG_CACHE_HOME", c.xdg, 1);
+            set_env("XDG_CACHE_HOME", c.xdg);
         else
-            unsetenv("XDG_CACHE_HOME");
-        setenv("HOME", c.home, 1);
+            unset_env("XDG_CACHE_HOME");
+        set_env("HOME", c.home);
         EXPECT_EQ(RasterCache::default_dir(), std::filesystem::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
     }
-    if (old_xdg)
-        setenv("XDG_CACHE_HOME", saved_xdg.c_str(), 1);
+    if (saved_xdg)
+        set_env("XDG_CACHE_HOME", *saved_xdg);
     else
-        unsetenv("XDG_CACHE_HOME");
-    if (old_home) setenv("HOME", saved_home.c_str(), 1);
+        unset_env("XDG_CACHE_HOME");
+    if (saved_home) set_env("HOME", *saved_home);
 }
+#endif
 
 }  // namespace
 }  // namespace qm

@@ -25,6 +25,7 @@
 #include "platform/audio/AudioServer.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/OS.h"
+#include "platform/files/Portable.h"
 #include "platform/scene/SceneTree.h"
 #include "scripts/Links.h"
 #include "scripts/Save.h"
@@ -45,8 +46,8 @@ protected:
         user_dir_.emplace();
         ASSERT_TRUE(user_dir_->ok());
         trash_home_.emplace();
-        old_data_home_ = getenv("XDG_DATA_HOME") ? std::optional<std::string>(getenv("XDG_DATA_HOME")) : std::nullopt;
-        setenv("XDG_DATA_HOME", trash_home_->path().c_str(), 1);
+        old_data_home_ = get_env("XDG_DATA_HOME");
+        set_env("XDG_DATA_HOME", path_to_utf8(trash_home_->path()));
         OS::set_headless(true);
         Links::set_opener([this](const std::string& url) {
             opened_.push_back(url);
@@ -60,9 +61,9 @@ protected:
         Links::set_opener({});
         OS::set_headless(false);
         if (old_data_home_)
-            setenv("XDG_DATA_HOME", old_data_home_->c_str(), 1);
+            set_env("XDG_DATA_HOME", *old_data_home_);
         else
-            unsetenv("XDG_DATA_HOME");
+            unset_env("XDG_DATA_HOME");
         trash_home_.reset();
         user_dir_.reset();
     }

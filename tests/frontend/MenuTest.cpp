@@ -17,6 +17,14 @@ namespace {
 using testing::FrontEndGame;
 
 constexpr const char* LINUX_QUERY = "?utm_source=game&utm_medium=Linux&utm_campaign=mainmenu&utm_content=quillmoor";
+// The system the game runs on names itself in the links and the version.
+#ifdef _WIN32
+constexpr const char* SYSTEM = "Windows";
+#else
+constexpr const char* SYSTEM = "Linux";
+#endif
+const std::string SYSTEM_QUERY =
+    std::string("?utm_source=game&utm_medium=") + SYSTEM + "&utm_campaign=mainmenu&utm_content=quillmoor";
 
 class MainMenu : public FrontEndGame {
 protected:
@@ -36,11 +44,11 @@ TEST(LinkQuery, IsBuiltWithoutEncodingAnyValue) {
 TEST_F(MainMenu, LinksCarryTheQueryOnLinuxAndChatAndProfileNone) {
     Links& links = *Links::get();
     const Links::Addresses& built = Links::build_addresses();
-    EXPECT_EQ(links.utm_medium, "Linux");
-    EXPECT_EQ(links.utm_link, Value(LINUX_QUERY));
-    EXPECT_EQ(links.patreon_link, Value(built.patreon + LINUX_QUERY));
-    EXPECT_EQ(links.itch_link, Value(built.itch + LINUX_QUERY));
-    EXPECT_EQ(links.ss_link, Value(built.subscribestar + LINUX_QUERY));
+    EXPECT_EQ(links.utm_medium, SYSTEM);
+    EXPECT_EQ(links.utm_link, Value(SYSTEM_QUERY));
+    EXPECT_EQ(links.patreon_link, Value(built.patreon + SYSTEM_QUERY));
+    EXPECT_EQ(links.itch_link, Value(built.itch + SYSTEM_QUERY));
+    EXPECT_EQ(links.ss_link, Value(built.subscribestar + SYSTEM_QUERY));
     EXPECT_EQ(links.discord_link, built.discord);
     EXPECT_EQ(links.twitter_link, built.twitter);
     // Every default address sits under the reserved example domain.
@@ -56,15 +64,15 @@ TEST_F(MainMenu, ACampaignHoldsForOneBuildOnly) {
     EXPECT_EQ(links.patreon_link,
               Value(base + "?utm_source=game&utm_medium=Steamdeck&utm_campaign=summer&utm_content=quillmoor"));
     EXPECT_EQ(links.utm_campaign, "mainmenu");
-    EXPECT_EQ(links.utm_medium, "Linux");
+    EXPECT_EQ(links.utm_medium, SYSTEM);
     links.update_links();
-    EXPECT_EQ(links.patreon_link, Value(base + LINUX_QUERY));
+    EXPECT_EQ(links.patreon_link, Value(base + SYSTEM_QUERY));
     // A field changed by a caller goes into the next build.
     links.utm_content = "demo";
     links.update_links();
     EXPECT_EQ(links.itch_link,
               Value(Links::build_addresses().itch +
-                    "?utm_source=game&utm_medium=Linux&utm_campaign=mainmenu&utm_content=demo"));
+                    "?utm_source=game&utm_medium=" + SYSTEM + "&utm_campaign=mainmenu&utm_content=demo"));
 }
 
 TEST_F(MainMenu, EveryLinkButtonOpensItsPageThroughTheOneOpener) {
@@ -93,8 +101,8 @@ TEST_F(MainMenu, EveryLinkButtonOpensItsPageThroughTheOneOpener) {
 TEST_F(MainMenu, PromotionTilesOpenTheirPagesAndCloseOneByOne) {
     Menu* menu = open_menu();
     Ads& ads = *menu->ads();
-    EXPECT_EQ(ads.brisk_link, Links::build_addresses().brisk + LINUX_QUERY);
-    EXPECT_EQ(ads.hollin_link, Links::build_addresses().hollin + LINUX_QUERY);
+    EXPECT_EQ(ads.brisk_link, Links::build_addresses().brisk + SYSTEM_QUERY);
+    EXPECT_EQ(ads.hollin_link, Links::build_addresses().hollin + SYSTEM_QUERY);
     EXPECT_EQ(ads.anim()->current_animation(), "intro-top");
     ads.update_layout();
     double hollin_x = ads.hollin()->position().x;
@@ -127,7 +135,7 @@ TEST_F(MainMenu, EnteringShowsTheVersionResetsGalleryModeAndLaysOutTheLauncher) 
     globals().version = "v0.1.25a";
     Menu* menu = open_menu();
     EXPECT_FALSE(globals().gallery_mode);
-    EXPECT_EQ(menu->menu_main()->version()->text(), "v0.1.25a (Linux)");
+    EXPECT_EQ(menu->menu_main()->version()->text(), std::string("v0.1.25a (") + SYSTEM + ")");
     MenuMain& mm = *menu->menu_main();
     EXPECT_TRUE(mm.launcher_visible);
     EXPECT_FALSE(mm.menu_visible);

@@ -128,7 +128,10 @@ TEST_F(SlotPanel, TrashMovesTheFileToTheSystemTrashAfterConfirmation) {
                          "expect-disabled LoadMenu/SavesPanel/Saves/save2/Trash\n"),
               "");
     EXPECT_FALSE(has_file("save2.dat"));
+#ifdef __linux__
+    // Elsewhere the system's own bin takes it (tests/services/RecycleBinTest.cpp).
     EXPECT_TRUE(std::filesystem::exists(trash_files() / "save2.dat"));
+#endif
     EXPECT_NE(overlay().find("save2 successfully deleted."), std::string::npos) << overlay();
     // The count waits for the next listing; closing lists and disables load.
     EXPECT_EQ(panel().save_count, 1);

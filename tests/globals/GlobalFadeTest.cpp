@@ -87,6 +87,22 @@ TEST_F(ScreenFade, TheFadeSurvivesTheSwitchAndClearsOverTheNewScreen) {
     EXPECT_FALSE(fade().sheet()->visible());  // a clear sheet takes no clicks
 }
 
+TEST_F(ScreenFade, ClicksAreHeldBackWhileTheOldScreenShowsAndReachTheNewOneAsTheSheetLifts) {
+    using Filter = Control::MouseFilter;
+    globals().change_scene("game/Game");
+    run(GlobalFade::OUTRO_SECONDS / 2);
+    ASSERT_TRUE(fade().sheet()->visible());
+    EXPECT_EQ(fade().sheet()->mouse_filter(), Filter::Stop);
+    run(GlobalFade::OUTRO_SECONDS / 2 + GlobalFade::INTRO_SECONDS / 4);
+    ASSERT_EQ(tree().current_scene_id(), "game/Game");
+    ASSERT_TRUE(fade().sheet()->visible());
+    EXPECT_EQ(fade().sheet()->mouse_filter(), Filter::Ignore);
+    // Darkening again from part-way: the screen under it is leaving.
+    globals().change_scene("game/Menu");
+    run(1.0 / 60);
+    EXPECT_EQ(fade().sheet()->mouse_filter(), Filter::Stop);
+}
+
 TEST_F(ScreenFade, AChangeWhileTheSheetLiftsDarkensFromWhereItStands) {
     globals().change_scene("game/Game");
     run(GlobalFade::OUTRO_SECONDS + GlobalFade::INTRO_SECONDS / 2);

@@ -163,7 +163,11 @@ TEST_F(SaveStore, SavingBeforeAnySlotIsStartedOrLoadedLeavesEverySlotUntouched) 
     EXPECT_FALSE(save().save_game());
     EXPECT_FALSE(save().update_save("save3"));
     EXPECT_FALSE(save().update_save_min("save2"));
+    // An outcome of a story played without a slot, as the prologue from the
+    // menu is, saves nothing and says nothing about it.
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(globals().get_special_endings("customer3_final"), "customer3_final");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
     EXPECT_EQ(read_raw("save1.dat"), slot1);
     EXPECT_EQ(read_raw("save3.dat"), slot3);

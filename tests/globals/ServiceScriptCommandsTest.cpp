@@ -8,6 +8,7 @@
 #include "platform/app/App.h"
 #include "platform/draw/CanvasItem.h"
 #include "platform/files/OS.h"
+#include "platform/files/Portable.h"
 #include "platform/draw/Renderer.h"
 #include "platform/app/ScriptRunner.h"
 
@@ -203,7 +204,7 @@ TEST_F(HeadlessGame, ScreenshotsAreUprightPngsNamedByANumber) {
     EXPECT_EQ(stem.find_first_not_of("0123456789"), std::string::npos) << stem;
     EXPECT_LE(std::stoull(stem), 4294967295ull);
 
-    SDL_Surface* picture = IMG_Load(shot.c_str());
+    SDL_Surface* picture = IMG_Load(path_to_utf8(shot).c_str());
     ASSERT_NE(picture, nullptr) << IMG_GetError();
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(picture);

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "platform/files/Portable.h"
 #include "LoopMeter.h"
 #include "ScoreParser.h"
 #include "Synth.h"
@@ -126,10 +127,14 @@ TEST(LoopMeter, MeasuresPeakRmsAndTheSeam) {
 }
 
 TEST(WavWriter, WritesA16BitStereoHeaderAndClipsOutOfRangeSamples) {
-    const auto path = std::filesystem::temp_directory_path() / ("qm-music-" + std::to_string(::getpid()) + ".wav");
+    const auto path = std::filesystem::temp_directory_path() / ("qm-music-" + std::to_string(qm::process_id()) + ".wav");
     qm::WavWriter::write(path, {0.0f, 0.5f, 1.5f, -1.5f}, 2);
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> b;
+    {
+        // Closed before the removal: Windows removes no file that is open.
+        std::ifstream in(path, std::ios::binary);
+        b.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     std::filesystem::remove(path);
     ASSERT_EQ(b.size(), 44u + 8);
     auto u16 = [&](std::size_t at) { return static_cast<unsigned>(b[at] | (b[at + 1] << 8)); };

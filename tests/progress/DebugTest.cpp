@@ -8,6 +8,7 @@
 #include "platform/input/InputMap.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/TextEdit.h"
+#include "platform/files/Portable.h"
 
 namespace qm {
 namespace {
@@ -149,17 +150,17 @@ TEST(DebugOverlay, PerformanceLinesFollowTheTableWhileShown) {
 
 TEST(DebugOverlay, ShorthandsWithoutAnOverlayDropOrGoToStandardError) {
     ASSERT_EQ(Debug::get(), nullptr);
-    unsetenv("QM_DPRINT");
+    unset_env("QM_DPRINT");
     ::testing::internal::CaptureStderr();
     dprint("quiet");
     dprint2(Value("quiet"));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
-    setenv("QM_DPRINT", "1", 1);
+    set_env("QM_DPRINT", "1");
     ::testing::internal::CaptureStderr();
     dprint("loud");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "loud\n");
-    unsetenv("QM_DPRINT");
+    unset_env("QM_DPRINT");
 }
 
 }  // namespace

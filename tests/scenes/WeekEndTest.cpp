@@ -275,6 +275,27 @@ TEST_F(Gallery, AButtonReplaysItsSceneInTheSceneManager) {
     EXPECT_EQ(screens, (std::vector<std::string>{"game/SceneManager"}));
 }
 
+TEST_F(Gallery, EveryCaptionStaysUnderItsOwnPicture) {
+    // The longest full names are wider than a picture; a caption that ran on
+    // past its button would print into its neighbour's.
+    gallery probe;
+    for (const std::string& key : probe.post_scenes) save().update_scenes(key);
+    gallery& g = open();
+    int buttons = 0;
+    for (Node* node : tree().get_nodes_in_group(postscene_buttons::GROUP)) {
+        auto* button = dynamic_cast<postscene_buttons*>(node);
+        ASSERT_NE(button, nullptr);
+        ++buttons;
+        const Label* caption = button->caption();
+        SCOPED_TRACE(caption->text());
+        EXPECT_FALSE(caption->text().empty());
+        EXPECT_LE(caption->size().x, button->size().x);
+        EXPECT_LE(caption->minimum_size().y, caption->size().y);
+        EXPECT_LE(caption->get_line_count(), 2);
+    }
+    EXPECT_EQ(buttons, static_cast<int>(g.post_scenes.size()));
+}
+
 TEST_F(Gallery, AReplayAndItsReturnLeaveEveryStoredSlotUntouched) {
     // A slot stored earlier, and no slot in use in this run.
     ASSERT_TRUE(save().__save_database("save2", Value::dict({{"progress", Value::dict()}, {"savetitle", "old"}})));

@@ -74,6 +74,8 @@ TEST_F(Links, HeadlessRunRecordsTheLinkInsteadOfOpeningIt) {
     EXPECT_EQ(OS::last_opened_link(), "https://example.com/members?utm_source=game");
 }
 
+// The opener program is Linux's way; Windows hands links to the shell.
+#ifdef __linux__
 TEST_F(Links, OpenerGetsTheAddressAsOneArgumentWithoutAShell) {
     TempDir tmp;
     fs::path out = tmp / "argv.txt";
@@ -106,6 +108,7 @@ TEST_F(Links, OpenerThatCannotRunIsAFailure) {
         EXPECT_FALSE(log.messages.empty()) << opener;
     }
 }
+#endif
 
 TEST(OSRandom, SeededGeneratorRepeatsAndStaysInRange) {
     auto draw = [] {
@@ -131,15 +134,18 @@ TEST(OSRandom, SeededGeneratorRepeatsAndStaysInRange) {
 TEST(OSClock, LocalDateTimeAgreesWithTheCLibrary) {
     std::time_t now = std::time(nullptr);
     OS::DateTime d = OS::local_datetime();
-    std::tm tm{};
-    localtime_r(&now, &tm);
+    std::tm tm = local_tm(now);
     EXPECT_EQ(d.year, tm.tm_year + 1900);
     EXPECT_EQ(d.month, tm.tm_mon + 1);
     EXPECT_EQ(d.day, tm.tm_mday);
     EXPECT_EQ(d.weekday, tm.tm_wday);
     EXPECT_TRUE(d.hour >= 0 && d.hour < 24 && d.minute >= 0 && d.minute < 60 && d.second >= 0 && d.second <= 60);
     EXPECT_NEAR(static_cast<double>(OS::unix_time()), static_cast<double>(now), 2);
+#if defined(_WIN32)
+    EXPECT_EQ(OS::name(), "Windows");
+#elif defined(__linux__)
     EXPECT_EQ(OS::name(), "Linux");
+#endif
 }
 
 TEST(OSFigures, MemoryAndCpuFiguresAreMeasured) {

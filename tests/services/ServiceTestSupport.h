@@ -29,20 +29,22 @@ inline std::string read_file(const std::filesystem::path& file) {
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
+        if (auto old = get_env(name)) {
             had_ = true;
-            old_ = old;
+            old_ = *old;
         }
         if (value)
-            ::setenv(name, value, 1);
+            set_env(name, value);
         else
-            ::unsetenv(name);
+            unset_env(name);
     }
+    ScopedEnv(const char* name, const std::filesystem::path& value)
+        : ScopedEnv(name, path_to_utf8(value).c_str()) {}
     ~ScopedEnv() {
         if (had_)
-            ::setenv(name_.c_str(), old_.c_str(), 1);
+            set_env(name_, old_);
         else
-            ::unsetenv(name_.c_str());
+            unset_env(name_);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;

@@ -1,3 +1,5 @@
+// The shared trash of Linux desktops; the recycle bin has its own tests.
+#ifdef __linux__
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,7 +23,7 @@ using testing::TempDir;
 // the real user's.
 class TrashTest : public ::testing::Test {
 protected:
-    TrashTest() : xdg_("XDG_DATA_HOME", (tmp_ / "data").c_str()) {}
+    TrashTest() : xdg_("XDG_DATA_HOME", tmp_ / "data") {}
 
     fs::path trash() const { return tmp_ / "data" / "Trash"; }
     fs::path info_of(const std::string& name) const { return trash() / "info" / (name + ".trashinfo"); }
@@ -153,3 +155,4 @@ TEST_F(TrashTest, LinkGoesToTheTrashAndItsTargetStays) {
 
 }  // namespace
 }  // namespace qm
+#endif

@@ -16,26 +16,58 @@ using testing::TempDir;
 class UserDirTest : public ::testing::Test {
 protected:
     void TearDown() override { UserDir::clear_override(); }
+    // Windows makes links only for administrators or in developer mode;
+    // without them the link cases are left out.
+    bool can_link() {
+        std::error_code ec;
+        fs::create_symlink(tmp_ / "probe-target", tmp_ / "probe-link", ec);
+        std::error_code ignore;
+        fs::remove(tmp_ / "probe-link", ignore);
+        return !ec;
+    }
     TempDir tmp_;
 };
 
+// The variable naming the home folder, which clearing never empties.
+#ifdef _WIN32
+constexpr const char* HOME_VARIABLE = "USERPROFILE";
+#else
+constexpr const char* HOME_VARIABLE = "HOME";
+#endif
+
+// Linux's default folder follows the XDG rules; Windows takes its roaming
+// application data folder from the shell, which no variable moves.
+#ifdef __linux__
+
 TEST_F(UserDirTest, DefaultFolderFollowsXdgDataHomeAndIsCreated) {
-    ScopedEnv xdg("XDG_DATA_HOME", (tmp_ / "xdg").c_str());
+    ScopedEnv xdg("XDG_DATA_HOME", tmp_ / "xdg");
     fs::path dir = UserDir::path();
     EXPECT_EQ(dir, tmp_ / "xdg" / "quillmoor");
     EXPECT_TRUE(fs::is_directory(dir));
 }
 
 TEST_F(UserDirTest, WithoutXdgDataHomeTheFolderIsUnderHome) {
-    ScopedEnv home("HOME", tmp_.path().c_str());
+    ScopedEnv home("HOME", tmp_.path());
     for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative/ignored"}) {
         ScopedEnv unset("XDG_DATA_HOME", xdg);
         EXPECT_EQ(UserDir::path(), tmp_ / ".local/share/quillmoor") << (xdg ? xdg : "(unset)");
     }
 }
 
+#endif
+
+#ifdef _WIN32
+TEST_F(UserDirTest, DefaultFolderIsInTheRoamingApplicationData) {
+    fs::path dir = UserDir::path();
+    EXPECT_EQ(dir.filename(), "Quillmoor");
+    EXPECT_EQ(dir.parent_path().filename(), "Roaming");
+    EXPECT_TRUE(fs::is_directory(dir));
+    EXPECT_EQ(UserDir::file("config.dat"), dir / "config.dat");
+}
+#endif
+
 TEST_F(UserDirTest, OverrideReplacesTheFolderUntilCleared) {
-    ScopedEnv xdg("XDG_DATA_HOME", (tmp_ / "xdg").c_str());
+    ScopedEnv xdg("XDG_DATA_HOME", tmp_ / "xdg");
     UserDir::set_override(tmp_ / "given" / "users");
     EXPECT_EQ(UserDir::path(), tmp_ / "given" / "users");
     EXPECT_TRUE(fs::is_directory(tmp_ / "given" / "users"));
@@ -46,7 +78,11 @@ TEST_F(UserDirTest, OverrideReplacesTheFolderUntilCleared) {
     EXPECT_TRUE(UserDir::exists("config.dat"));
 
     UserDir::clear_override();
+#ifdef __linux__
     EXPECT_EQ(UserDir::path(), tmp_ / "xdg" / "quillmoor");
+#else
+    EXPECT_NE(UserDir::path(), tmp_ / "given" / "users");
+#endif
 }
 
 TEST_F(UserDirTest, NamesThatCouldLeaveTheFolderAreRefused) {
@@ -92,8 +128,11 @@ TEST_F(UserDirTest, ClearingRemovesFilesAndLinksButNotFoldersOrLinkTargets) {
     testing::write_file(dir / "config.dat", "b");
     testing::write_file(dir / "keep" / "inner.dat", "c");
     testing::write_file(tmp_ / "precious.txt", "d");
-    fs::create_symlink(tmp_ / "precious.txt", dir / "link.dat");
-    fs::create_directory_symlink(tmp_.path(), dir / "dirlink");
+    const bool links = can_link();
+    if (links) {
+        fs::create_symlink(tmp_ / "precious.txt", dir / "link.dat");
+        fs::create_directory_symlink(tmp_.path(), dir / "dirlink");
+    }
 
     EXPECT_TRUE(UserDir::clear_directory(dir));
     EXPECT_FALSE(fs::exists(dir / "save1.dat"));
@@ -105,17 +144,20 @@ TEST_F(UserDirTest, ClearingRemovesFilesAndLinksButNotFoldersOrLinkTargets) {
 }
 
 TEST_F(UserDirTest, ClearingRefusesTheRootHomeAndLinkedFolders) {
-    ScopedEnv home("HOME", (tmp_ / "home").c_str());
+    ScopedEnv home(HOME_VARIABLE, tmp_ / "home");
     testing::write_file(tmp_ / "home" / "notes.txt", "mine");
     testing::write_file(tmp_ / "real" / "a.dat", "a");
-    fs::create_directory_symlink(tmp_ / "real", tmp_ / "linked");
+    const bool links = can_link();
+    if (links) fs::create_directory_symlink(tmp_ / "real", tmp_ / "linked");
     MessageLog log;
     EXPECT_FALSE(UserDir::clear_directory("/"));
     EXPECT_FALSE(UserDir::clear_directory(tmp_ / "home"));
-    EXPECT_FALSE(UserDir::clear_directory(tmp_ / "linked"));
+    if (links) {
+        EXPECT_FALSE(UserDir::clear_directory(tmp_ / "linked"));
+    }
     EXPECT_TRUE(fs::exists(tmp_ / "home" / "notes.txt"));
     EXPECT_TRUE(fs::exists(tmp_ / "real" / "a.dat"));
-    EXPECT_EQ(log.messages.size(), 3u);
+    EXPECT_EQ(log.messages.size(), links ? 3u : 2u);
     // A folder that is not there has nothing to clear.
     EXPECT_TRUE(UserDir::clear_directory(tmp_ / "never-made"));
 }

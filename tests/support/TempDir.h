@@ -2,11 +2,10 @@
 // Folders for one test: a fresh temporary folder removed with everything in
 // it afterwards, and a user folder that also stands in for the player's for
 // as long as it lives, so no test ever touches real settings or saves.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 
+#include "platform/files/Portable.h"
 #include "platform/files/UserDir.h"
 
 namespace qm::testing {
@@ -14,8 +13,7 @@ namespace qm::testing {
 class TempDir {
 public:
     explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
-        std::string pattern = (base / "qm-test-XXXXXX").string();
-        if (char* made = ::mkdtemp(pattern.data())) path_ = made;
+        path_ = make_temp_dir(base, "qm-test-");
     }
     ~TempDir() {
         std::error_code ec;

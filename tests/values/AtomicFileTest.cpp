@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/Portable.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/ValueCodec.h"
 
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
-               ("qm-values-" + std::to_string(::getpid()) + "-" + info->name());
+               ("qm-values-" + std::to_string(qm::process_id()) + "-" + info->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -89,7 +90,11 @@ TEST_F(AtomicFile, FailedWriteReportsFalseAndLeavesTheOldFile) {
 }
 
 TEST_F(AtomicFile, WriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a read-only folder still takes new files on Windows";
+#else
     if (::geteuid() == 0) GTEST_SKIP() << "root may write into read-only folders";
+#endif
     fs::path file = dir_ / "config.dat";
     ASSERT_TRUE(qm::AtomicFile::store_value(file, Value::dict({{"text_speed", 1.0}})));
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
@@ -136,10 +141,15 @@ TEST_F(AtomicFile, ValueTooDeepToStoreIsReportedAndNothingIsWritten) {
 
 TEST_F(AtomicFile, ANamedPipeOrAFolderInPlaceOfAValueFileReadsAsDamagedWithoutBlocking) {
     // Opening a pipe for reading would wait for a writer forever.
+    fs::create_directory(dir_ / "config.dat");
+    std::vector<const char*> names{"config.dat"};
+#ifndef _WIN32
+    // Windows keeps its named pipes out of the file system.
     fs::path pipe = dir_ / "progress.dat";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    fs::create_directory(dir_ / "config.dat");
-    for (const char* name : {"progress.dat", "config.dat"}) {
+    names.push_back("progress.dat");
+#endif
+    for (const char* name : names) {
         std::string error;
         bool damaged = false;
         EXPECT_TRUE(qm::AtomicFile::load_value(dir_ / name, &error, &damaged).is_null()) << name;
@@ -190,7 +200,12 @@ TEST_F(AtomicFile, ADamagedFileMovedAsideKeepsItsBytesAndOnlyTheNewestThreeCopie
 TEST_F(AtomicFile, StaleTemporaryFilesGoByTheirPatternOnly) {
     // A pid that cannot be running (above the kernel's pid limit).
     const std::string dead = "4194999";
+#ifdef _WIN32
+    // Windows tells no parent; this process is running just as surely.
+    const std::string alive = std::to_string(qm::process_id());
+#else
     const std::string alive = std::to_string(::getppid());
+#endif
     struct File {
         std::string name;
         bool removed;

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "platform/files/Portable.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/ValueDump.h"
 
@@ -26,7 +27,7 @@ DumpResult dump(const fs::path& path) {
 }
 
 fs::path scratch(const std::string& name) {
-    return fs::temp_directory_path() / ("qm-dump-" + std::to_string(::getpid()) + "-" + name);
+    return fs::temp_directory_path() / ("qm-dump-" + std::to_string(qm::process_id()) + "-" + name);
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "WidgetWorld.h"
 #include "game/Globals.h"
+#include "game/GameCalendar.h"
 #include "game/HUD.h"
 #include "game/Notice.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/RichTextLabel.h"
+#include "platform/draw/Renderer.h"
 #include "platform/scene/AnimationPlayer.h"
 #include "platform/scene/Timer.h"
 #include "platform/scene/Tween.h"
@@ -200,6 +204,28 @@ TEST(OfficeNotice, PausesEverythingButItselfUntilConfirmedOnce) {
     EXPECT_EQ(timeouts, 1);
     EXPECT_EQ(n.d.g().budget, 1000);
     EXPECT_FALSE(n.notice->visible());
+}
+
+// The money totals are drawn above everything in the office; a panel opened
+// under them would lose its top edge (and the notice its title plate).
+TEST(OfficePanels, OpenPanelsKeepClearOfTheMoneyTotalsAndInsideTheCanvas) {
+    NoticeCase n;
+    auto* calendar = n.d.world.place(std::make_unique<GameCalendar>());
+    n.d.world.step();
+    n.notice->show_notice(n.notice->notice_ref.at("game_intro1_end"), Value("game_intro1_end"), Value("Welcome"));
+    calendar->show_calendar(true);
+    n.d.world.step(1.0);
+    double totals_bottom = 0;
+    for (const char* part : {"Info/Panel", "Info/Shadow", "Info2/Panel", "Info2/Shadow"})
+        totals_bottom = std::max(totals_bottom, n.d.hud->get<Control>(part)->global_rect().end().y);
+    EXPECT_LE(totals_bottom, HUD::TOTALS_BOTTOM);
+    for (Control* top : {n.notice->get<Control>("NOTIFICATION/Plate"), n.notice->get<Control>("Panel/Box"),
+                         calendar->get<Control>("Panel/Box"), calendar->get<Control>("MonthPrev")}) {
+        SCOPED_TRACE(top->name());
+        EXPECT_GT(top->global_rect().position.y, totals_bottom);
+    }
+    for (Control* bottom : {n.notice->get<Control>("Panel/Shadow"), calendar->get<Control>("Panel/Shadow")})
+        EXPECT_LE(bottom->global_rect().end().y, Renderer::CANVAS_HEIGHT);
 }
 
 }  // namespace

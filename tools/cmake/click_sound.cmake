@@ -1,7 +1,6 @@
 # The interface click is synthesised at build time into the build's resource
 # folder, so no recorded sound lives in the repository.
-add_executable(gen_click ${CMAKE_SOURCE_DIR}/tools/sounds/gen_click.cpp)
-set_target_properties(gen_click PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+qm_generator(gen_click SOURCES ${CMAKE_SOURCE_DIR}/tools/sounds/gen_click.cpp)
 
 set(QM_CLICK_WAV ${QM_DATA_DIR}/assets/audio/click.wav)
 add_custom_command(
@@ -29,8 +28,7 @@ if(TARGET test_globals)
 endif()
 
 # The scene pictures' sounds (rain, thunder, a knock, ...), made the same way.
-add_executable(gen_scene_sfx ${CMAKE_SOURCE_DIR}/tools/sounds/gen_scene_sfx.cpp)
-set_target_properties(gen_scene_sfx PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+qm_generator(gen_scene_sfx SOURCES ${CMAKE_SOURCE_DIR}/tools/sounds/gen_scene_sfx.cpp)
 set(QM_SCENE_SFX)
 foreach(name rain thunder door crowd siren surf engine heartbeat)
   list(APPEND QM_SCENE_SFX ${QM_DATA_DIR}/assets/audio/sfx/${name}.wav)

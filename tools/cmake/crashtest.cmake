@@ -1,5 +1,9 @@
 # The crash test for save files: a writer killed at random moments must never
 # leave a torn file behind.
+# The crash test kills its writer with fork and signals: Linux only.
+if(NOT QM_PLATFORM STREQUAL "linux")
+  return()
+endif()
 add_executable(crashtest_save ${CMAKE_SOURCE_DIR}/tools/crashtest/crashtest_save.cpp)
 target_link_libraries(crashtest_save PRIVATE qm_platform)
 

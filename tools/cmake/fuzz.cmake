@@ -1,6 +1,10 @@
 # The decoder fuzz target, built with clang's libFuzzer and sanitizers next to
 # the normal build, and a short fuzz run over the hand-made seeds as a test.
 # New inputs the fuzzer finds go into the build folder, never into the repo.
+# libFuzzer runs on the host build only.
+if(NOT QM_PLATFORM STREQUAL "linux")
+  return()
+endif()
 
 find_program(QM_FUZZ_CXX NAMES clang++-14 clang++)
 if(NOT QM_FUZZ_CXX)
@@ -33,6 +37,7 @@ endif()
 set(QM_FUZZ_SOURCES
   ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_value_decoder.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/Value.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/files/Portable.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/base/TextEscape.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/ValueCodec.cpp)
 set(QM_FUZZ_INCLUDES -I${CMAKE_SOURCE_DIR}/src)
@@ -72,7 +77,8 @@ set(QM_STORY_FUZZ_SOURCES
   ${CMAKE_SOURCE_DIR}/src/engine/StoryFileParser.cpp
   ${CMAKE_SOURCE_DIR}/src/engine/StoryTable.cpp
   ${CMAKE_SOURCE_DIR}/src/engine/StoryError.cpp
-  ${CMAKE_SOURCE_DIR}/src/engine/StoryChecker.cpp)
+  ${CMAKE_SOURCE_DIR}/src/engine/StoryChecker.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/files/Portable.cpp)
 set(QM_STORY_FUZZ_BINARY ${CMAKE_BINARY_DIR}/fuzz/fuzz_story_file)
 add_custom_command(
   OUTPUT ${QM_STORY_FUZZ_BINARY}

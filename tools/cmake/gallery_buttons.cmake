@@ -6,9 +6,7 @@ set(QM_GALLERY_KEYS
   post_end_week1_m2_amount1_1 post_end_week1_c3_amount2_1 post_end_week1_c4_wedding_ring_1
   post_end_week1_m3_amount0_1 post_end_week1_c5_amount2_1)
 
-add_executable(gen_gallery_buttons ${CMAKE_SOURCE_DIR}/tools/art/gen_gallery_buttons.cpp)
-target_link_libraries(gen_gallery_buttons PRIVATE qm_screens)
-set_target_properties(gen_gallery_buttons PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+qm_generator(gen_gallery_buttons SOURCES ${CMAKE_SOURCE_DIR}/tools/art/gen_gallery_buttons.cpp LINK qm_screens)
 
 file(GLOB_RECURSE QM_SCENE_PARTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/scenes/parts/*.svg
   ${CMAKE_SOURCE_DIR}/data/characters/*.svg)

@@ -8,9 +8,7 @@ list(REMOVE_ITEM QM_MUSIC_SOURCES ${CMAKE_SOURCE_DIR}/tools/music/gen_music.cpp)
 add_library(qm_music STATIC ${QM_MUSIC_SOURCES})
 target_include_directories(qm_music PUBLIC ${CMAKE_SOURCE_DIR}/tools/music)
 
-add_executable(gen_music ${CMAKE_SOURCE_DIR}/tools/music/gen_music.cpp)
-target_link_libraries(gen_music PRIVATE qm_music)
-set_target_properties(gen_music PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+qm_generator(gen_music SOURCES ${CMAKE_SOURCE_DIR}/tools/music/gen_music.cpp LINK qm_music)
 
 if(TARGET test_music)
   target_link_libraries(test_music PRIVATE qm_music)

@@ -1,8 +1,7 @@
 # The office's small sounds (the till's bell, the loan pad's keys, the
 # calendar's page) are synthesised at build time into the build's resource
 # folder, like the click.
-add_executable(gen_office_sounds ${CMAKE_SOURCE_DIR}/tools/sounds/gen_office_sounds.cpp)
-set_target_properties(gen_office_sounds PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+qm_generator(gen_office_sounds SOURCES ${CMAKE_SOURCE_DIR}/tools/sounds/gen_office_sounds.cpp)
 
 set(QM_OFFICE_SOUND_DIR ${QM_DATA_DIR}/assets/audio)
 set(QM_OFFICE_SOUNDS ${QM_OFFICE_SOUND_DIR}/gain.wav ${QM_OFFICE_SOUND_DIR}/keysfx.wav

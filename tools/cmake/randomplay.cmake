@@ -2,6 +2,10 @@
 # in its own process, and prints how many runs finished the week, crashed,
 # stalled or broke a rule. ctest runs 20 seeds; `cmake --build build --target
 # random-player` runs QM_RANDOM_SEEDS of them (1000 unless set).
+# The driver forks and waits on its players: Linux only.
+if(NOT QM_PLATFORM STREQUAL "linux")
+  return()
+endif()
 add_executable(random_player ${CMAKE_SOURCE_DIR}/tools/randomplay/random_player.cpp)
 set_target_properties(random_player PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 

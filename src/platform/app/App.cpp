@@ -1,7 +1,14 @@
 #include "platform/app/App.h"
 
 #include <SDL_image.h>
+
+#if defined(_WIN32)
+#include <windows.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -25,6 +32,21 @@ App* App::current_ = nullptr;
 namespace {
 using Clock = std::chrono::steady_clock;
 
+#if defined(_WIN32)
+double kernel_seconds_since_start() {
+    FILETIME created, exited, kernel, user, now;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return -1;
+    GetSystemTimeAsFileTime(&now);
+    auto ticks = [](const FILETIME& t) {
+        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return static_cast<double>(ticks(now) - ticks(created)) * 1e-7;
+}
+#elif defined(__EMSCRIPTEN__)
+// The page's clock starts when the browser began loading it, which is when
+// the player asked for the game.
+double kernel_seconds_since_start() { return emscripten_get_now() / 1000.0; }
+#else
 double kernel_seconds_since_start() {
     std::ifstream stat("/proc/self/stat");
     std::ifstream uptime_file("/proc/uptime");
@@ -45,6 +67,7 @@ double kernel_seconds_since_start() {
     }
     return -1;
 }
+#endif
 
 // A software OpenGL (no GPU driver) is slower than SDL's own software
 // renderer and takes far more memory; detect it and prefer the latter.
@@ -62,6 +85,10 @@ bool renderer_is_emulated(SDL_Renderer* r) {
            n.find("Software") != std::string::npos;
 }
 bool has_gpu_device() {
+#ifndef __linux__
+    // Elsewhere the system picks a renderer that works, GPU or not.
+    return true;
+#endif
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
         if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
@@ -92,6 +119,8 @@ App::~App() {
 }
 
 bool App::init() {
+    // main() is the game's own, not SDL's replacement; SDL must be told.
+    SDL_SetMainReady();
     Uint32 systems = SDL_INIT_EVENTS | SDL_INIT_TIMER;
     if (!options_.headless) systems |= SDL_INIT_VIDEO;
     if (SDL_Init(systems) != 0) {

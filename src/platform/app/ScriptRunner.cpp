@@ -17,6 +17,7 @@
 #include "platform/controls/Control.h"
 #include "platform/controls/Gui.h"
 #include "platform/controls/HSlider.h"
+#include "platform/files/Portable.h"
 #include "platform/input/InputMap.h"
 #include "platform/draw/Renderer.h"
 #include "platform/controls/Label.h"
@@ -230,7 +231,7 @@ void ScriptRunner::add_command(const std::string& name, Command command) { comma
 ScriptRunner::ScriptRunner(App& app) : app_(app) {}
 
 bool ScriptRunner::load_file(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path_from_utf8(path), std::ios::binary);
     if (!in) {
         *error = "Cannot read the script " + path + ". Check the path.";
         return false;

@@ -10,6 +10,7 @@
 #include "platform/files/OS.h"
 #include "platform/files/Resources.h"
 #include "platform/scene/SceneTree.h"
+#include "platform/files/Portable.h"
 
 namespace qm {
 
@@ -45,7 +46,7 @@ void AudioPlayer::load_if_needed() {
         if (chunk_) length_ = server->length_seconds(*chunk_);
     } else if (!Resources::exists(stream_path_)) {
         OS::message("Sound file \"" + stream_path_ + "\" is missing from the resource folder " +
-                    Resources::dir().string() + ". Add it or fix the path.");
+                    path_to_utf8(Resources::dir()) + ". Add it or fix the path.");
     }
     // Without a server the file is looked at again once one exists.
     load_tried_ = server != nullptr;

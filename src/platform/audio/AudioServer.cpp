@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioPlayer.h"
 #include "platform/files/OS.h"
+#include "platform/files/Portable.h"
 #include "platform/files/Resources.h"
 
 namespace qm {
@@ -49,6 +50,7 @@ AudioServer::~AudioServer() {
 
 bool AudioServer::open_device(const char* forced_driver, std::string* why) {
     if (forced_driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, forced_driver, SDL_HINT_OVERRIDE);
+    SDL_SetMainReady();
     int rc = SDL_InitSubSystem(SDL_INIT_AUDIO);
     if (forced_driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (rc != 0) {
@@ -167,7 +169,7 @@ std::shared_ptr<Mix_Chunk> AudioServer::load(const std::string& resource_path) {
     std::filesystem::path file = Resources::path(resource_path);
     if (file.empty()) {
         OS::message("Sound \"" + resource_path + "\" is not a path inside the resource folder " +
-                    Resources::dir().string() + ". Name it relative to that folder.");
+                    path_to_utf8(Resources::dir()) + ". Name it relative to that folder.");
         return nullptr;
     }
     if (auto it = cache_.find(resource_path); it != cache_.end()) {
@@ -176,14 +178,14 @@ std::shared_ptr<Mix_Chunk> AudioServer::load(const std::string& resource_path) {
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        OS::message("Sound file " + file.string() + " is missing (asked for as \"" + resource_path +
+        OS::message("Sound file " + path_to_utf8(file) + " is missing (asked for as \"" + resource_path +
                     "\"). Add it to the resource folder or fix the path.");
         return nullptr;
     }
     if (!mixer_open_) return nullptr;
-    Mix_Chunk* raw = Mix_LoadWAV(file.c_str());
+    Mix_Chunk* raw = Mix_LoadWAV(path_to_utf8(file).c_str());
     if (!raw) {
-        OS::message("Sound file " + file.string() + " cannot be read: " + Mix_GetError() +
+        OS::message("Sound file " + path_to_utf8(file) + " cannot be read: " + Mix_GetError() +
                     ". Use WAV, OGG or MP3.");
         return nullptr;
     }
@@ -196,7 +198,7 @@ std::shared_ptr<Mix_Music> AudioServer::load_music(const std::string& resource_p
     std::filesystem::path file = Resources::path(resource_path);
     if (file.empty()) {
         OS::message("Music \"" + resource_path + "\" is not a path inside the resource folder " +
-                    Resources::dir().string() + ". Name it relative to that folder.");
+                    path_to_utf8(Resources::dir()) + ". Name it relative to that folder.");
         return nullptr;
     }
     if (auto it = music_cache_.find(resource_path); it != music_cache_.end()) {
@@ -205,14 +207,14 @@ std::shared_ptr<Mix_Music> AudioServer::load_music(const std::string& resource_p
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        OS::message("Music file " + file.string() + " is missing (asked for as \"" + resource_path +
+        OS::message("Music file " + path_to_utf8(file) + " is missing (asked for as \"" + resource_path +
                     "\"). Add it to the resource folder or fix the path.");
         return nullptr;
     }
     if (!mixer_open_) return nullptr;
-    Mix_Music* raw = Mix_LoadMUS(file.c_str());
+    Mix_Music* raw = Mix_LoadMUS(path_to_utf8(file).c_str());
     if (!raw) {
-        OS::message("Music file " + file.string() + " cannot be read: " + Mix_GetError() + ". Use OGG, MP3 or WAV.");
+        OS::message("Music file " + path_to_utf8(file) + " cannot be read: " + Mix_GetError() + ". Use OGG, MP3 or WAV.");
         return nullptr;
     }
     std::shared_ptr<Mix_Music> music(raw, [](Mix_Music* m) { Mix_FreeMusic(m); });

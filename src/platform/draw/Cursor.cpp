@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "platform/files/OS.h"
+#include "platform/files/Portable.h"
 #include "platform/files/Resources.h"
 
 namespace qm {
@@ -13,11 +14,11 @@ SDL_Cursor* Cursor::cursor_ = nullptr;
 bool Cursor::set_image(const std::string& resource_path, int hot_x, int hot_y) {
     if (!Resources::exists(resource_path)) {
         OS::message("Cursor picture \"" + resource_path + "\" is missing from the resource folder " +
-                    Resources::dir().string() + ". Add it or fix the path.");
+                    path_to_utf8(Resources::dir()) + ". Add it or fix the path.");
         return false;
     }
     if (OS::is_headless()) return true;
-    SDL_Surface* picture = IMG_Load(Resources::path(resource_path).c_str());
+    SDL_Surface* picture = IMG_Load(path_to_utf8(Resources::path(resource_path)).c_str());
     if (!picture) {
         OS::message("Cursor picture \"" + resource_path + "\" cannot be read: " + IMG_GetError() + ".");
         return false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/draw/PictureCache.h"
+#include "platform/files/Portable.h"
 
 namespace qm {
 
@@ -51,15 +52,15 @@ TTF_Font* FontCache::font(int pixel_size, FontStyle style) {
     if (!ttf_ready()) return nullptr;
     pixel_size = std::clamp(pixel_size, 1, 512);
     std::filesystem::path file = PictureCache::file_of(file_name(style));
-    std::string key = file.string() + "#" + std::to_string(pixel_size);
+    std::string key = path_to_utf8(file) + "#" + std::to_string(pixel_size);
     auto& fonts = open_fonts();
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(file.string().c_str(), pixel_size);
+    TTF_Font* f = TTF_OpenFont(path_to_utf8(file).c_str(), pixel_size);
     if (!f) {
         static std::vector<std::string> told;
-        if (std::find(told.begin(), told.end(), file.string()) == told.end()) {
-            told.push_back(file.string());
-            PictureCache::report("Font " + file.string() + " could not be opened (" + TTF_GetError() +
+        if (std::find(told.begin(), told.end(), path_to_utf8(file)) == told.end()) {
+            told.push_back(path_to_utf8(file));
+            PictureCache::report("Font " + path_to_utf8(file) + " could not be opened (" + TTF_GetError() +
                                  "). Build the qm_data target, which copies the DejaVu fonts into data/fonts, "
                                  "or point PictureCache::set_resource_dir at the data folder. Text in this font "
                                  "is not drawn.");

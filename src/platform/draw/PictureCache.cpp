@@ -3,6 +3,7 @@
 #include "platform/draw/SvgRaster.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/Resources.h"
+#include "platform/files/Portable.h"
 
 #include <SDL_image.h>
 
@@ -43,7 +44,7 @@ std::string lower(std::string s) {
     return s;
 }
 
-bool is_svg(const std::string& path) { return lower(std::filesystem::path(path).extension().string()) == ".svg"; }
+bool is_svg(const std::string& path) { return lower(path_to_utf8(std::filesystem::path(path).extension())) == ".svg"; }
 
 // A resource path must stay inside the resource folder.
 bool is_safe(const std::string& path) {
@@ -248,7 +249,7 @@ bool PictureCache::exists(const std::string& resource_path) const {
 
 SDL_Surface* PictureCache::load_surface(const std::string& resolved, int width, int height, std::string* error,
                                         bool* opaque) const {
-    std::string file = file_of(resolved).string();
+    std::string file = path_to_utf8(file_of(resolved));
     SDL_Surface* s = nullptr;
     if (is_svg(resolved)) {
         width = std::max(0, width);
@@ -320,7 +321,7 @@ std::shared_ptr<Picture> PictureCache::get(const std::string& resource_path, int
     std::string resolved = resolve(path);
     if (resolved.empty()) {
         bool bare = !std::filesystem::path(path).has_extension();
-        report_once(resource_path, "Picture \"" + path + "\" was not found in " + resource_dir().string() +
+        report_once(resource_path, "Picture \"" + path + "\" was not found in " + path_to_utf8(resource_dir()) +
                                        (bare ? " (tried " + path + ".png and " + path + ".svg)" : std::string{}) +
                                        ". Add the file to data/ or fix the path; a placeholder is shown.");
         auto pic = placeholder(resource_path, width, height);
@@ -340,7 +341,7 @@ std::shared_ptr<Picture> PictureCache::get(const std::string& resource_path, int
     bool opaque = false;
     SDL_Surface* s = load_surface(resolved, svg ? width : 0, svg ? height : 0, &error, &opaque);
     if (!s) {
-        report_once(resource_path, "Picture " + (resource_dir() / resolved).string() + " could not be read (" +
+        report_once(resource_path, "Picture " + path_to_utf8(resource_dir() / resolved) + " could not be read (" +
                                        error + "). Re-export it as PNG or plain SVG; a placeholder is shown.");
         auto pic = placeholder(resource_path, width, height);
         pictures_[request] = pic;

@@ -1,11 +1,13 @@
 #include "platform/draw/RasterCache.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+
+#include "platform/files/FileCalls.h"
+#include "platform/files/Portable.h"
 
 namespace qm {
 
@@ -38,13 +40,6 @@ std::string hex(std::uint64_t v) {
     return buf;
 }
 
-struct FileCloser {
-    std::FILE* f;
-    ~FileCloser() {
-        if (f) std::fclose(f);
-    }
-};
-
 }  // namespace
 
 void RasterCache::set_dir(std::filesystem::path dir) { dir_storage() = std::move(dir); }
@@ -52,12 +47,21 @@ void RasterCache::set_dir(std::filesystem::path dir) { dir_storage() = std::move
 const std::filesystem::path& RasterCache::dir() { return dir_storage(); }
 
 std::filesystem::path RasterCache::default_dir() {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
-        return std::filesystem::path(xdg) / "quillmoor" / "pictures";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::filesystem::path(home) / ".cache" / "quillmoor" / "pictures";
+#if defined(__EMSCRIPTEN__)
+    // The browser's files live in memory: a cache there only costs memory.
     return {};
+#elif defined(_WIN32)
+    auto local = get_env("LOCALAPPDATA");
+    if (local && !local->empty()) return path_from_utf8(*local) / "Quillmoor" / "cache" / "pictures";
+    return {};
+#else
+    auto xdg = get_env("XDG_CACHE_HOME");
+    if (xdg && !xdg->empty() && path_from_utf8(*xdg).is_absolute())
+        return path_from_utf8(*xdg) / "quillmoor" / "pictures";
+    auto home = get_env("HOME");
+    if (home && !home->empty()) return path_from_utf8(*home) / ".cache" / "quillmoor" / "pictures";
+    return {};
+#endif
 }
 
 RasterCache::Counters& RasterCache::counters() {
@@ -109,10 +113,10 @@ SDL_Surface* RasterCache::load(std::string_view svg_bytes, int asked_width, int 
     };
     std::uint64_t file_size = std::filesystem::file_size(path, ec);
     if (ec) return reject();
-    FileCloser in{std::fopen(path.c_str(), "rb")};
-    if (!in.f) return reject();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return reject();
     Header h{};
-    if (std::fread(&h, sizeof h, 1, in.f) != 1 || std::memcmp(h.magic, MAGIC, sizeof MAGIC) != 0) return reject();
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, MAGIC, sizeof MAGIC) != 0) return reject();
     std::uint64_t pixels = static_cast<std::uint64_t>(h.width) * h.height;
     if (h.width == 0 || h.height == 0 || pixels > MAX_PIXELS || file_size != sizeof h + pixels * 4) return reject();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.width), static_cast<int>(h.height), 32,
@@ -120,12 +124,9 @@ SDL_Surface* RasterCache::load(std::string_view svg_bytes, int asked_width, int 
     if (!s) return nullptr;
     std::size_t row = static_cast<std::size_t>(h.width) * 4;
     bool ok = true;
-    if (static_cast<std::size_t>(s->pitch) == row) {
-        ok = std::fread(s->pixels, row, h.height, in.f) == h.height;
-    } else {
-        for (std::uint32_t y = 0; y < h.height && ok; ++y)
-            ok = std::fread(static_cast<char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch, row, 1, in.f) == 1;
-    }
+    for (std::uint32_t y = 0; y < h.height && ok; ++y)
+        ok = static_cast<bool>(in.read(static_cast<char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
+                                       static_cast<std::streamsize>(row)));
     std::uint64_t sum = 0;
     if (ok && static_cast<std::size_t>(s->pitch) == row)
         sum = hash(std::string_view(static_cast<const char*>(s->pixels), row * h.height));
@@ -148,8 +149,8 @@ bool RasterCache::store(std::string_view svg_bytes, int asked_width, int asked_h
     std::filesystem::path path = entry_path(svg_bytes, asked_width, asked_height);
     static std::atomic<unsigned> serial{0};
     std::filesystem::path tmp =
-        path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                              std::to_string(serial++) + ".tmp");
+        path.parent_path() / path_from_utf8("." + path_to_utf8(path.filename()) + "." + std::to_string(process_id()) +
+                                            "-" + std::to_string(serial++) + ".tmp");
     Header h{};
     std::memcpy(h.magic, MAGIC, sizeof MAGIC);
     h.width = static_cast<std::uint32_t>(rgba->w);
@@ -159,20 +160,17 @@ bool RasterCache::store(std::string_view svg_bytes, int asked_width, int asked_h
     h.checksum = hash(pixels);
     bool ok = false;
     {
-        FileCloser out{std::fopen(tmp.c_str(), "wb")};
-        if (out.f) {
-            ok = std::fwrite(&h, sizeof h, 1, out.f) == 1 &&
-                 std::fwrite(pixels.data(), 1, pixels.size(), out.f) == pixels.size();
-            ok = std::fclose(out.f) == 0 && ok;
-            out.f = nullptr;
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (out) {
+            out.write(reinterpret_cast<const char*>(&h), sizeof h);
+            out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+            out.close();
+            ok = static_cast<bool>(out);
         }
     }
     // No flush to disk: a cache entry lost or cut short by a crash is only
     // a miss, caught by the size and checksum on the next read.
-    if (ok) {
-        std::filesystem::rename(tmp, path, ec);
-        ok = !ec;
-    }
+    if (ok) ok = file_calls::replace(tmp, path);
     if (!ok) std::filesystem::remove(tmp, ec);
     if (ok) ++counters().written;
     return ok;

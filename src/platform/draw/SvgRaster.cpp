@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -154,6 +155,10 @@ SDL_Surface* rasterise_svg(std::string_view bytes, int width, int height) {
     // so every machine draws the very same pixels; on fewer cores the bands
     // simply take turns.
     unsigned bands = std::min(MAX_BANDS, static_cast<unsigned>(std::max(1, out_h / MIN_BAND_ROWS)));
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // The browser build has one thread: the bands would only take turns.
+    bands = 1;
+#endif
     if (static_cast<long>(out_w) * out_h < BANDED_FROM_PIXELS || bands < 2 || !(scale > 0))
         return rasterise_svg_whole(bytes, width, height);
 
@@ -183,7 +188,13 @@ SDL_Surface* rasterise_svg(std::string_view bytes, int width, int height) {
         SDL_FreeSurface(s);
     };
     std::vector<std::thread> workers;
-    for (unsigned i = 1; i < bands; ++i) workers.emplace_back(draw_band, i);
+    for (unsigned i = 1; i < bands; ++i) {
+        try {
+            workers.emplace_back(draw_band, i);
+        } catch (const std::system_error&) {
+            draw_band(i);  // no thread to be had: this one draws the band
+        }
+    }
     draw_band(0);
     for (auto& t : workers) t.join();
     if (std::find(ok.begin(), ok.end(), 0) != ok.end()) {

@@ -11,12 +11,12 @@
 #include <regex>
 #include <vector>
 
-#include <signal.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/FileCalls.h"
+#include "platform/files/Portable.h"
 #include "platform/files/ValueCodec.h"
 
 namespace qm {
@@ -38,7 +38,7 @@ public:
     TempFile& operator=(const TempFile&) = delete;
     ~TempFile() {
         if (fd_ >= 0) ::close(fd_);
-        if (!released_) ::unlink(path_.c_str());
+        if (!released_) file_calls::remove(path_);
     }
     int fd() const { return fd_; }
     const std::filesystem::path& path() const { return path_; }
@@ -60,8 +60,8 @@ private:
 std::filesystem::path temp_name_for(const std::filesystem::path& dir, const std::filesystem::path& target) {
     static std::atomic<unsigned> counter{0};
     static thread_local std::mt19937 random{std::random_device{}()};
-    return dir / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                  std::to_string(counter++) + "-" + std::to_string(random() % 1000000) + ".tmp");
+    return dir / path_from_utf8("." + path_to_utf8(target.filename()) + "." + std::to_string(process_id()) + "-" +
+                                std::to_string(counter++) + "-" + std::to_string(random() % 1000000) + ".tmp");
 }
 
 bool write_fully(int fd, std::string_view bytes, int& err) {
@@ -89,12 +89,6 @@ void step(std::string_view name) {
     if (step_observer()) step_observer()(name);
 }
 
-bool fsync_retrying(int fd) {
-    while (::fsync(fd) != 0)
-        if (errno != EINTR) return false;
-    return true;
-}
-
 }  // namespace
 
 void AtomicFile::set_step_observer(std::function<void(std::string_view)> observer) {
@@ -102,7 +96,7 @@ void AtomicFile::set_step_observer(std::function<void(std::string_view)> observe
 }
 
 bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-    const std::string shown = path.string();
+    const std::string shown = path_to_utf8(path);
     if (!path.has_filename()) {
         set_error(error, "Cannot save \"" + shown + "\": the path names no file. Give a file name such as save1.dat.");
         return false;
@@ -114,12 +108,12 @@ bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_vie
     std::filesystem::path temp;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temp = temp_name_for(dir, path);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = file_calls::create_new(temp);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
         int err = errno;
-        set_error(error, "Cannot save \"" + shown + "\": no temporary file can be made in \"" + dir.string() +
+        set_error(error, "Cannot save \"" + shown + "\": no temporary file can be made in \"" + path_to_utf8(dir) +
                              "\" (" + errno_text(err) + "). Check that the folder exists and can be written to.");
         return false;
     }
@@ -133,7 +127,7 @@ bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_vie
         return false;
     }
     step("flush");
-    if (!fsync_retrying(file.fd())) {
+    if (!file_calls::flush(file.fd())) {
         err = errno;
         set_error(error, "Cannot save \"" + shown + "\": the data could not be flushed to disk (" + errno_text(err) +
                              "). Check the disk; the old file is unchanged.");
@@ -146,7 +140,7 @@ bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_vie
         return false;
     }
     step("rename");
-    if (::rename(file.path().c_str(), path.c_str()) != 0) {
+    if (!file_calls::replace(file.path(), path)) {
         err = errno;
         set_error(error, "Cannot save \"" + shown + "\": it cannot be replaced (" + errno_text(err) +
                              "). Check that the path names a file, not a folder; the old file is unchanged.");
@@ -157,27 +151,24 @@ bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_vie
     // The rename is the commit; syncing the folder makes it survive a power
     // cut. Some file systems cannot sync a folder, and the new content is in
     // place either way, so a failure here does not turn the save into a failure.
-    int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd >= 0) {
-        step("flush folder");
-        fsync_retrying(dir_fd);
-        ::close(dir_fd);
-    }
+    step("flush folder");
+    file_calls::flush_folder(dir);
     return true;
 }
 
 std::optional<std::string> AtomicFile::read_all(const std::filesystem::path& path, std::string* error,
                                                 std::uint64_t max_bytes) {
-    const std::string shown = path.string();
+    const std::string shown = path_to_utf8(path);
     // A named pipe or a device in place of the file would block the open
-    // itself: look first, and open without blocking in case it changes
-    // between the look and the open.
-    struct stat before {};
-    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+    // itself: look first (and open_read does not block either, in case it
+    // changes between the look and the open).
+    std::error_code look_ec;
+    std::filesystem::file_status before = std::filesystem::status(path, look_ec);
+    if (!look_ec && std::filesystem::exists(before) && !std::filesystem::is_regular_file(before)) {
         set_error(error, "\"" + shown + "\" is not a regular file. Give the path of a file.");
         return std::nullopt;
     }
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = file_calls::open_read(path);
     if (fd < 0) {
         int err = errno;
         if (err == ENOENT)
@@ -186,21 +177,20 @@ std::optional<std::string> AtomicFile::read_all(const std::filesystem::path& pat
             set_error(error, "Cannot open \"" + shown + "\" (" + errno_text(err) + "). Check its permissions.");
         return std::nullopt;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::optional<std::uint64_t> size = file_calls::regular_file_size(fd);
+    if (!size) {
         ::close(fd);
         set_error(error, "\"" + shown + "\" is not a regular file. Give the path of a file.");
         return std::nullopt;
     }
-    if (static_cast<std::uint64_t>(st.st_size) > max_bytes) {
+    if (*size > max_bytes) {
         ::close(fd);
-        set_error(error, "\"" + shown + "\" is " + std::to_string(st.st_size) + " bytes, more than the " +
+        set_error(error, "\"" + shown + "\" is " + std::to_string(*size) + " bytes, more than the " +
                              std::to_string(max_bytes) + " a file of this kind can hold; it is treated as damaged.");
         return std::nullopt;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::string content;
-    content.reserve(static_cast<std::size_t>(st.st_size));
+    content.reserve(static_cast<std::size_t>(*size));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -229,7 +219,7 @@ bool AtomicFile::store_value(const std::filesystem::path& path, const Value& val
     std::string why;
     std::string bytes = ValueCodec::encode(value, &why);
     if (bytes.empty()) {
-        set_error(error, "Cannot save \"" + path.string() + "\": " + why);
+        set_error(error, "Cannot save \"" + path_to_utf8(path) + "\": " + why);
         return false;
     }
     return write_atomic(path, bytes, error);
@@ -249,7 +239,7 @@ Value AtomicFile::load_value(const std::filesystem::path& path, std::string* err
     std::string why;
     Value value = ValueCodec::decode(*bytes, &why);
     if (!why.empty()) {
-        set_error(error, "\"" + path.string() + "\" is corrupt. " + why);
+        set_error(error, "\"" + path_to_utf8(path) + "\" is corrupt. " + why);
         if (damaged) *damaged = true;
     }
     return value;
@@ -262,8 +252,7 @@ std::filesystem::path AtomicFile::move_aside_damaged(const std::filesystem::path
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     long micros = static_cast<long>(
         std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    std::tm local = local_tm(seconds);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::error_code ec;
@@ -271,20 +260,21 @@ std::filesystem::path AtomicFile::move_aside_damaged(const std::filesystem::path
     do {
         char micro_part[16];
         std::snprintf(micro_part, sizeof micro_part, "%06ld", micros++ % 1000000);
-        aside = path.parent_path() / (path.filename().string() + ".damaged-" + stamp + "-" + micro_part);
+        aside = path.parent_path() / path_from_utf8(path_to_utf8(path.filename()) + ".damaged-" + stamp + "-" + micro_part);
     } while (fs::exists(fs::symlink_status(aside, ec)));
-    if (::rename(path.c_str(), aside.c_str()) != 0) {
+    if (!file_calls::replace(path, aside)) {
         int err = errno;
-        set_error(error, "Cannot move the damaged file \"" + path.string() + "\" aside (" + errno_text(err) + ").");
+        set_error(error, "Cannot move the damaged file \"" + path_to_utf8(path) + "\" aside (" + errno_text(err) + ").");
         return {};
     }
     // Only the newest copies stay; the stamp sorts them by time.
     std::vector<fs::path> copies;
-    std::string prefix = path.filename().string() + ".damaged-";
+    std::string prefix = path_to_utf8(path.filename()) + ".damaged-";
     for (const auto& entry : fs::directory_iterator(path.parent_path(), ec))
-        if (entry.path().filename().string().rfind(prefix, 0) == 0) copies.push_back(entry.path());
-    std::sort(copies.begin(), copies.end(),
-              [](const fs::path& a, const fs::path& b) { return a.filename().string() > b.filename().string(); });
+        if (path_to_utf8(entry.path().filename()).rfind(prefix, 0) == 0) copies.push_back(entry.path());
+    std::sort(copies.begin(), copies.end(), [](const fs::path& a, const fs::path& b) {
+        return path_to_utf8(a.filename()) > path_to_utf8(b.filename());
+    });
     for (std::size_t i = DAMAGED_COPIES_KEPT; i < copies.size(); ++i) fs::remove(copies[i], ec);
     return aside;
 }
@@ -296,15 +286,15 @@ int AtomicFile::remove_stale_temporaries(const std::filesystem::path& dir) {
     int removed = 0;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        std::string name = entry.path().filename().string();
+        std::string name = path_to_utf8(entry.path().filename());
         std::smatch m;
         if (!std::regex_match(name, m, pattern)) continue;
         std::error_code type_ec;
         if (!entry.is_regular_file(type_ec)) continue;
-        long pid = std::strtol(m[1].str().c_str(), nullptr, 10);
-        // A writer that still runs (another copy of the game) keeps its file.
-        if (pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
-        if (pid == ::getpid()) continue;
+        std::uint64_t pid = std::strtoull(m[1].str().c_str(), nullptr, 10);
+        // A writer that still runs (another copy of the game, or this one)
+        // keeps its file.
+        if (pid == process_id() || process_is_running(pid)) continue;
         if (fs::remove(entry.path(), type_ec)) ++removed;
     }
     return removed;

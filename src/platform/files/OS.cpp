@@ -3,22 +3,15 @@
 #include <optional>
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <linux/close_range.h>
-#include <malloc.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <iostream>
-#include <vector>
+
+#include "platform/files/Portable.h"
 
 namespace qm {
 
@@ -28,7 +21,6 @@ struct OsState {
     bool headless = false;
     std::string last_link;
     std::string link_opener = "xdg-open";
-    std::uint64_t heap_peak = 0;
     OS::MessageSink sink;
 };
 
@@ -43,60 +35,12 @@ std::uint64_t clock_seed() {
     return static_cast<std::uint64_t>(wall) ^ (static_cast<std::uint64_t>(mono) << 17);
 }
 
-// Reads a "Name:   1234 kB" line of /proc/self/status as bytes.
-std::uint64_t proc_status_kb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::size_t len = std::strlen(field);
-    while (std::getline(in, line)) {
-        if (line.compare(0, len, field) == 0 && line.size() > len && line[len] == ':') {
-            try {
-                return static_cast<std::uint64_t>(std::stoull(line.substr(len + 1))) * 1024u;
-            } catch (const std::exception&) {
-                return 0;
-            }
-        }
-    }
-    return 0;
-}
-
-std::filesystem::path find_program(const std::string& program) {
-    if (program.find('/') != std::string::npos) return program;
-    const char* path_env = std::getenv("PATH");
-    std::string dirs = path_env ? path_env : "/usr/local/bin:/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        if (!dir.empty()) {
-            std::filesystem::path candidate = std::filesystem::path(dir) / program;
-            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        }
-        start = end + 1;
-    }
-    return {};
-}
-
-void write_all(int fd, const void* data, std::size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
-
 }  // namespace
 
 std::string OS::name() { return SDL_GetPlatform(); }
 
 OS::DateTime OS::local_datetime() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
+    std::tm tm = local_tm(std::time(nullptr));
     DateTime d;
     d.year = tm.tm_year + 1900;
     d.month = tm.tm_mon + 1;
@@ -172,14 +116,8 @@ bool OS::open_link(const std::string& url) {
         state().last_link = url;
         return true;
     }
-    std::filesystem::path program = find_program(state().link_opener);
-    if (program.empty()) {
-        message("Cannot open links: \"" + state().link_opener +
-                "\" was not found on PATH. Install xdg-utils to open links in the browser.");
-        return false;
-    }
     std::string error;
-    if (!launch(program, url, &error)) {
+    if (!open_in_browser(url, &error)) {
         message("Cannot open the link \"" + url + "\": " + error);
         return false;
     }
@@ -187,120 +125,15 @@ bool OS::open_link(const std::string& url) {
     return true;
 }
 
-bool OS::launch(const std::filesystem::path& program, const std::string& url, std::string* error) {
-    // Everything the children need is built before fork: after it, only
-    // calls that are safe in a forked copy of a threaded program are made.
-    std::string program_text = program.string();
-    std::vector<char*> argv{program_text.data(), const_cast<char*>(url.c_str()), nullptr};
-    const int max_fd = static_cast<int>(std::clamp(::sysconf(_SC_OPEN_MAX), 256L, 65536L));
-
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) {
-        *error = std::string("pipe failed: ") + std::strerror(errno);
-        return false;
-    }
-    pid_t child = ::fork();
-    if (child < 0) {
-        int e = errno;
-        ::close(report[0]);
-        ::close(report[1]);
-        *error = std::string("fork failed: ") + std::strerror(e);
-        return false;
-    }
-    if (child == 0) {
-        // A grandchild runs the opener, so the game never has to reap it
-        // and a browser that stays open never becomes our zombie.
-        ::setsid();
-        pid_t grandchild = ::fork();
-        if (grandchild < 0) {
-            int e = errno;
-            write_all(report[1], &e, sizeof e);
-            ::_exit(1);
-        }
-        if (grandchild > 0) ::_exit(0);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        // The opener must not inherit the window's, audio's or save files'
-        // descriptors.
-        if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
-            for (int fd = 3; fd < max_fd; ++fd) {
-                int flags = ::fcntl(fd, F_GETFD);
-                if (flags >= 0) ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
-            }
-        }
-        ::execv(argv[0], argv.data());
-        int e = errno;
-        write_all(report[1], &e, sizeof e);
-        ::_exit(127);
-    }
-    ::close(report[1]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    // The pipe closes empty when exec succeeded; otherwise it carries errno.
-    int child_errno = 0;
-    ssize_t got;
-    do {
-        got = ::read(report[0], &child_errno, sizeof child_errno);
-    } while (got < 0 && errno == EINTR);
-    ::close(report[0]);
-    if (got > 0) {
-        *error = "could not start " + program_text + ": " + std::strerror(child_errno);
-        return false;
-    }
-    return true;
-}
-
 const std::string& OS::last_opened_link() { return state().last_link; }
 
 void OS::set_link_opener(std::string program) { state().link_opener = std::move(program); }
 
+const std::string& OS::link_opener() { return state().link_opener; }
+
 void OS::set_headless(bool headless) { state().headless = headless; }
 
 bool OS::is_headless() { return state().headless; }
-
-std::uint64_t OS::current_rss_bytes() { return proc_status_kb("VmRSS"); }
-
-std::uint64_t OS::peak_rss_bytes() { return resident_memory().peak; }
-
-OS::ResidentMemory OS::resident_memory() {
-    ResidentMemory figures;
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    auto read_kb = [&](const char* field, std::uint64_t* out) {
-        std::size_t len = std::strlen(field);
-        if (line.compare(0, len, field) != 0 || line.size() <= len || line[len] != ':') return;
-        try {
-            *out = static_cast<std::uint64_t>(std::stoull(line.substr(len + 1))) * 1024u;
-        } catch (const std::exception&) {
-        }
-    };
-    while (std::getline(in, line)) {
-        read_kb("VmRSS", &figures.current);
-        read_kb("VmHWM", &figures.peak);
-    }
-    if (figures.peak < figures.current) figures.peak = figures.current;
-    return figures;
-}
-
-std::uint64_t OS::static_memory_bytes() {
-    struct mallinfo2 info = ::mallinfo2();
-    std::uint64_t used = static_cast<std::uint64_t>(info.uordblks) + static_cast<std::uint64_t>(info.hblkhd);
-    if (used > state().heap_peak) state().heap_peak = used;
-    return used;
-}
-
-std::uint64_t OS::static_memory_peak_bytes() {
-    static_memory_bytes();
-    return state().heap_peak;
-}
-
-double OS::process_cpu_seconds() {
-    timespec ts{};
-    if (::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts) != 0) return 0;
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 void OS::set_message_sink(MessageSink sink) { state().sink = std::move(sink); }
 

@@ -57,8 +57,10 @@ public:
     static bool open_link(const std::string& url);
     static bool is_safe_link(const std::string& url);
     static const std::string& last_opened_link();
-    // The program that opens links ("xdg-open" by default, found on PATH).
+    // The program that opens links on Linux ("xdg-open" by default, found on
+    // PATH). Windows hands links to the shell, the browser build to a new tab.
     static void set_link_opener(std::string program);
+    static const std::string& link_opener();
 
     static void set_headless(bool headless);
     static bool is_headless();
@@ -86,7 +88,8 @@ public:
     static void message(const std::string& text);
 
 private:
-    static bool launch(const std::filesystem::path& program, const std::string& url, std::string* error);
+    // The system's side of open_link: hands a checked address to the browser.
+    static bool open_in_browser(const std::string& url, std::string* error);
 };
 
 }  // namespace qm

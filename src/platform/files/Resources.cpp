@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "platform/files/Portable.h"
+
 namespace qm {
 
 namespace {
@@ -13,7 +15,7 @@ Folders& folders() {
     static Folders dirs = [] {
         std::filesystem::path base;
         if (char* p = SDL_GetBasePath()) {
-            base = p;
+            base = path_from_utf8(p);
             SDL_free(p);
         } else {
             base = std::filesystem::current_path();
@@ -39,7 +41,8 @@ Folders Resources::folders_for(const std::filesystem::path& base) {
     std::string source;
     std::getline(note, source);
     std::error_code ec;
-    if (!source.empty() && std::filesystem::is_directory(source, ec)) return {source, copy};
+    if (!source.empty() && std::filesystem::is_directory(path_from_utf8(source), ec))
+        return {path_from_utf8(source), copy};
     return {copy, {}};
 }
 
@@ -61,11 +64,11 @@ void Resources::put_first(std::filesystem::path dir) {
 
 std::filesystem::path Resources::path(const std::string& relative) {
     if (!safe_relative(relative)) return {};
-    std::filesystem::path first = dir() / relative;
+    std::filesystem::path first = dir() / path_from_utf8(relative);
     if (fallback_dir().empty()) return first;
     std::error_code ec;
     if (std::filesystem::exists(first, ec)) return first;
-    std::filesystem::path second = fallback_dir() / relative;
+    std::filesystem::path second = fallback_dir() / path_from_utf8(relative);
     return std::filesystem::exists(second, ec) ? second : first;
 }
 

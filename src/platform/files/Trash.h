@@ -1,10 +1,12 @@
 #pragma once
-// Moves a file to the desktop's trash, where the player can restore it, in
-// the shared trash layout of Linux desktops: the file goes to
+// Moves a file to the desktop's trash, where the player can restore it. The
+// game never deletes a save; this is how a slot is emptied.
+//
+// On Linux it is the shared trash layout of Linux desktops: the file goes to
 // Trash/files/<name> and a Trash/info/<name>.trashinfo records where it
 // came from and when. The trash lives in $XDG_DATA_HOME (or
-// ~/.local/share). The game never deletes a save; this is how a slot is
-// emptied.
+// ~/.local/share). On Windows it is the recycle bin. The browser has no
+// trash, so there the file is deleted.
 #include <filesystem>
 #include <string>
 
@@ -18,7 +20,8 @@ public:
     // not taken.
     static bool move_to_trash(const std::filesystem::path& file, std::string* error = nullptr);
 
-    // The trash folder in use (holding files/ and info/).
+    // The trash folder in use (holding files/ and info/); empty where the
+    // trash is not a folder of ours (Windows, the browser).
     static std::filesystem::path trash_dir();
 
     // Percent-encodes a path for the Path= line: every byte but letters,

@@ -1,12 +1,18 @@
 #include "platform/files/UserDir.h"
 
-#include <pwd.h>
-#include <unistd.h>
+#include <SDL.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <system_error>
 
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 #include "platform/files/OS.h"
+#include "platform/files/Portable.h"
 
 namespace qm {
 
@@ -20,9 +26,35 @@ fs::path& override_storage() {
 }
 
 fs::path home_dir() {
+#ifdef _WIN32
+    if (auto profile = get_env("USERPROFILE"); profile && !profile->empty()) return path_from_utf8(*profile);
+    return {};
+#else
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
     return {};
+#endif
+}
+
+// Where the folder is when no --user-dir is given: Windows keeps it in the
+// roaming application data, the browser in the storage the page mounts at
+// /user, Linux in the XDG data folder.
+fs::path default_dir() {
+#if defined(_WIN32)
+    fs::path dir;
+    // SDL ends the folder with a separator; the parent of that empty last
+    // part is the folder itself.
+    if (char* pref = SDL_GetPrefPath("", "Quillmoor")) {
+        dir = path_from_utf8(pref).parent_path();
+        SDL_free(pref);
+    }
+    return dir;
+#elif defined(__EMSCRIPTEN__)
+    return "/user";
+#else
+    fs::path base = UserDir::xdg_data_home();
+    return base.empty() ? fs::path{} : base / "quillmoor";
+#endif
 }
 
 void ensure_directory(const fs::path& dir) {
@@ -30,7 +62,7 @@ void ensure_directory(const fs::path& dir) {
     if (fs::is_directory(dir, ec)) return;
     fs::create_directories(dir, ec);
     if (ec)
-        OS::message("Cannot create the user data folder " + dir.string() + ": " + ec.message() +
+        OS::message("Cannot create the user data folder " + path_to_utf8(dir) + ": " + ec.message() +
                     ". Check its permissions, or pick another with --user-dir DIR.");
 }
 
@@ -47,13 +79,12 @@ fs::path UserDir::xdg_data_home() {
 fs::path UserDir::path() {
     fs::path dir = override_storage();
     if (dir.empty()) {
-        fs::path base = xdg_data_home();
-        if (base.empty()) {
+        dir = default_dir();
+        if (dir.empty()) {
             OS::message("No home folder is known (HOME is unset), so there is no user data folder. "
                         "Set HOME or start the game with --user-dir DIR.");
             return {};
         }
-        dir = base / "quillmoor";
     }
     ensure_directory(dir);
     return dir;
@@ -73,6 +104,18 @@ bool UserDir::is_safe_name(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (char c : name)
         if (c == '/' || c == '\\' || c == '\0') return false;
+#ifdef _WIN32
+    // "save:x" would name a hidden stream of the file "save", "C:x" a file
+    // on drive C:, and CON, NUL, COM1 and the like a device in every folder.
+    if (name.find(':') != std::string::npos) return false;
+    if (name.back() == '.' || name.back() == ' ') return false;
+    std::string stem = name.substr(0, name.find('.'));
+    for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (stem == device) return false;
+    if (stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) && stem[3] >= '1' && stem[3] <= '9')
+        return false;
+#endif
     return true;
 }
 
@@ -86,7 +129,7 @@ fs::path UserDir::file(const std::string& name) {
     }
     fs::path dir = path();
     if (dir.empty()) return {};
-    return dir / name;
+    return dir / path_from_utf8(name);
 }
 
 bool UserDir::exists(const std::string& name) {
@@ -94,21 +137,21 @@ bool UserDir::exists(const std::string& name) {
     fs::path dir = path();
     if (dir.empty()) return false;
     std::error_code ec;
-    return fs::exists(dir / name, ec);
+    return fs::exists(dir / path_from_utf8(name), ec);
 }
 
 bool UserDir::clear_directory(const fs::path& dir) {
     std::error_code ec;
     fs::path target = fs::absolute(dir, ec).lexically_normal();
     if (ec || dir.empty() || target == target.root_path() || target == home_dir().lexically_normal()) {
-        OS::message("Refused to clear \"" + dir.string() + "\": only a folder that the game owns is cleared.");
+        OS::message("Refused to clear \"" + path_to_utf8(dir) + "\": only a folder that the game owns is cleared.");
         return false;
     }
     fs::file_status folder = fs::symlink_status(target, ec);
     if (!fs::exists(folder)) return true;
     // A link in place of the folder would lead the clearing elsewhere.
     if (!fs::is_directory(folder)) {
-        OS::message("Refused to clear \"" + target.string() + "\": it is not a folder (a link to one is not followed).");
+        OS::message("Refused to clear \"" + path_to_utf8(target) + "\": it is not a folder (a link to one is not followed).");
         return false;
     }
     bool all_gone = true;
@@ -122,11 +165,11 @@ bool UserDir::clear_directory(const fs::path& dir) {
         std::error_code remove_ec;
         if (!fs::remove(it->path(), remove_ec)) {
             all_gone = false;
-            OS::message("Cannot remove " + it->path().string() + ": " + remove_ec.message());
+            OS::message("Cannot remove " + path_to_utf8(it->path()) + ": " + remove_ec.message());
         }
     }
     if (ec) {
-        OS::message("Cannot list " + target.string() + ": " + ec.message());
+        OS::message("Cannot list " + path_to_utf8(target) + ": " + ec.message());
         return false;
     }
     return all_gone;

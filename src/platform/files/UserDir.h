@@ -1,7 +1,9 @@
 #pragma once
 // The per-user data folder where the game keeps settings, saves and
 // screenshots: $XDG_DATA_HOME/quillmoor, or ~/.local/share/quillmoor when
-// that variable is unset, or the folder given by --user-dir. Files in it are
+// that variable is unset, on Linux; %APPDATA%\Quillmoor on Windows; /user,
+// kept in the browser's storage, on the web; or the folder given by
+// --user-dir. Files in it are
 // named by a single plain file name; anything that could reach outside the
 // folder is refused, so no name read from elsewhere can escape it.
 #include <filesystem>
@@ -22,7 +24,8 @@ public:
 
     // The path of a file in the folder, or an empty path (and a developer
     // message) for a name that is empty, ".", "..", absolute, or holds "/",
-    // "\" or a NUL character.
+    // "\" or a NUL character; on Windows also for one that holds ":", ends
+    // in "." or a blank, or names a device such as CON or NUL.
     static std::filesystem::path file(const std::string& name);
     static bool is_safe_name(const std::string& name);
     static bool exists(const std::string& name);

@@ -1,6 +1,7 @@
 #include "platform/files/Value.h"
 
 #include "platform/base/TextEscape.h"
+#include "platform/files/Portable.h"
 
 #include <charconv>
 #include <cmath>
@@ -333,9 +334,7 @@ void append_quoted(std::string& out, const std::string& s) { append_json_quoted(
 void append_real(std::string& out, double d) {
     if (std::isnan(d)) { out += "nan"; return; }
     if (std::isinf(d)) { out += d < 0 ? "-inf" : "inf"; return; }
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
-    std::string text(buf, ec == std::errc() ? end : buf);
+    std::string text = real_to_text(d);
     if (text.find('.') == std::string::npos) {
         auto e = text.find('e');
         text.insert(e == std::string::npos ? text.size() : e, ".0");

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneRegistry.h"
 
 #include "platform/files/Resources.h"
+#include "platform/files/Portable.h"
 
 namespace qm {
 
@@ -33,7 +34,7 @@ std::unique_ptr<Node> SceneRegistry::instantiate(const std::string& scene_id, st
     if (!picture.empty() && picture_builder_) return picture_builder_(scene_id, picture);
     if (error) {
         *error = "Unknown scene id \"" + scene_id + "\": no screen is registered under it and no picture " +
-                 scene_id + ".png or .svg is in " + Resources::dir().string() +
+                 scene_id + ".png or .svg is in " + path_to_utf8(Resources::dir()) +
                  ". Register the screen, or add the picture.";
     }
     return nullptr;

@@ -1,0 +1,46 @@
+#pragma once
+// The few system calls whose spelling differs between Linux, Windows and the
+// browser, behind one name each, so the rest of the game and its tests stay
+// free of per-system code.
+//
+// Paths are handed around as UTF-8 text. On Windows a path's narrow form is
+// not UTF-8 (it is the console's code page, and names with "₱" have no form
+// there at all), so text and paths are converted only through these two.
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+std::filesystem::path path_from_utf8(std::string_view text);
+std::string path_to_utf8(const std::filesystem::path& path);
+
+// Environment variables. On Windows the C runtime keeps no empty ones:
+// setting a variable to "" removes it there.
+std::optional<std::string> get_env(const std::string& name);
+bool set_env(const std::string& name, const std::string& value, bool overwrite = true);
+void unset_env(const std::string& name);
+
+// A new folder "<prefix>XXXXXX" with a random ending inside `base`, readable
+// only by this user; an empty path when none could be made.
+std::filesystem::path make_temp_dir(const std::filesystem::path& base, const std::string& prefix);
+
+// The local time of day for a moment, in the thread-safe form.
+std::tm local_tm(std::time_t when);
+
+// This process's id. In the browser, where every page has the same id, a
+// number drawn once per page stands in.
+std::uint64_t process_id();
+// Whether a process of that id runs now (for another user's process too).
+bool process_is_running(std::uint64_t pid);
+
+// The shortest text that reads back as the same double, and the reading of
+// such text (the whole text, no blanks), in the C++17 charconv forms. The
+// browser build's C++ library has them for whole numbers only.
+std::string real_to_text(double value);
+bool real_from_text(std::string_view text, double* out);
+
+}  // namespace qm

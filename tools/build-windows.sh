@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the game for 64-bit Windows and packs dist/quillmoor-windows.zip:
+# quillmoor.exe, the SDL DLLs and data/. The C++ runtime is linked in, so
+# nothing else is needed on the player's machine.
+#   tools/build-windows.sh            the game, the tests and the zip
+set -euo pipefail
+source "$(dirname "$0")/cross-env.sh"
+cd "$ROOT"
+"$ROOT/tools/cross-setup.sh" windows
+export QM_CROSS_PREFIX="$("$ROOT/tools/cross-setup.sh" --prefix windows)"
+PREFIX="$QM_CROSS_PREFIX"
+ensure_host_build
+start_wineserver
+trap stop_wineserver EXIT
+
+BUILD="$ROOT/build-windows"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_WERROR=ON \
+  -DCMAKE_TOOLCHAIN_FILE="$ROOT/tools/cross/windows.cmake" -DQM_CROSS_PREFIX="$PREFIX" \
+  -DQM_HOST_BUILD="$HOST_BUILD" -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
+cmake --build "$BUILD" -j "${QM_JOBS:-$(nproc)}"
+
+STAGE="$ROOT/dist/quillmoor-windows"
+rm -rf "$STAGE" "$ROOT/dist/quillmoor-windows.zip"
+mkdir -p "$STAGE"
+cp "$BUILD/quillmoor.exe" "$STAGE/"
+x86_64-w64-mingw32-strip "$STAGE/quillmoor.exe"
+cp "$PREFIX"/bin/*.dll "$STAGE/"
+cp -r "$BUILD/data" "$STAGE/data"
+# Only Windows' own DLLs and the SDL family may be needed.
+imports="$(x86_64-w64-mingw32-objdump -p "$STAGE/quillmoor.exe" | sed -nE 's/^\s*DLL Name: (.*)$/\1/p')"
+for dll in $imports; do
+  case "${dll,,}" in
+    sdl2*.dll | kernel32.dll | user32.dll | shell32.dll | msvcrt.dll | psapi.dll | advapi32.dll | ole32.dll) ;;
+    api-ms-win-*) ;;
+    *) echo "build-windows: quillmoor.exe needs $dll, which the zip does not carry" >&2; exit 1 ;;
+  esac
+done
+(cd "$ROOT/dist" && zip -qr quillmoor-windows.zip quillmoor-windows)
+echo "build-windows: $(du -h "$ROOT/dist/quillmoor-windows.zip" | cut -f1) dist/quillmoor-windows.zip"
