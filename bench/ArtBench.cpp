@@ -26,6 +26,7 @@
 #include "platform/draw/AnimatedSprite.h"
 #include "platform/app/App.h"
 #include "platform/draw/PictureCache.h"
+#include "platform/draw/RasterCache.h"
 #include "platform/draw/Renderer.h"
 #include "platform/files/OS.h"
 #include "platform/files/UserDir.h"
@@ -140,6 +141,22 @@ int main() {
     app.renderer().pictures().release_unused();
     double office = stage.show(office_with("monster2"));
     std::printf("  office picture with a client at the desk            %6.1f ms\n", office);
+    {
+        // The same with the disk cache of rasters: the first showing fills
+        // it, a later start reads the rasters back instead of rasterising.
+        auto cache = user / "pictures";
+        RasterCache::set_dir(cache);
+        double filled = 0, read = 0;
+        for (double* into : {&filled, &read}) {
+            stage.show(std::make_unique<Node>("empty"));
+            app.renderer().pictures().release_unused();
+            *into = stage.show(office_with("monster2"));
+        }
+        std::printf("  the office again, disk cache filled / read back  %6.1f / %.1f ms\n", filled, read);
+        stage.show(std::make_unique<Node>("empty"));
+        app.renderer().pictures().release_unused();
+        RasterCache::set_dir({});
+    }
     std::vector<std::string> week;
     for (int i = 1; i <= 5; ++i) week.push_back("week1_intro" + std::to_string(i));
     double slowest_change = 0;

@@ -47,6 +47,7 @@
 #include "engine/EngineBench.h"
 #include "platform/app/App.h"
 #include "platform/files/OS.h"
+#include "platform/draw/RasterCache.h"
 #include "platform/draw/Renderer.h"
 #include "platform/files/Resources.h"
 #include "platform/scene/SceneRegistry.h"
@@ -173,6 +174,8 @@ Figures run_front_end(const std::string& what, bool headless) {
     std::string dir = bench_user_dir();
     if (dir.empty()) return f;
     UserDir::set_override(dir);
+    // The parent names the disk cache of pictures for the runs that use one.
+    if (const char* cache = std::getenv("QM_BENCH_PICTURE_CACHE")) RasterCache::set_dir(cache);
     OS::set_headless(headless);
     register_game();
     std::string error;
@@ -669,7 +672,7 @@ int main(int argc, char** argv) {
                 "while nothing moves; peak memory under 60 MB.\n\n");
 
     std::printf("The front end, from process start (services, story check and all)\n");
-    std::printf("%-50s %14s %14s %14s\n", "run", "time", "idle CPU", "peak memory");
+    std::printf("%-66s %14s %14s %14s\n", "run", "time", "idle CPU", "peak memory");
     struct Run {
         const char* who;
         const char* label;
@@ -683,14 +686,34 @@ int main(int argc, char** argv) {
         }
         for (const Run& run : runs_fe) {
             if (std::strcmp(run.who, "road") == 0 && std::strcmp(where, "window") == 0) continue;
-            Figures f;
-            std::string name = std::string(run.label) + (std::strcmp(where, "headless") == 0 ? ", headless" : ", window");
-            if (!measure(argv[0], run.who, where, &f)) {
-                std::printf("%-50s failed\n", name.c_str());
-                continue;
+            // Without the disk cache of pictures (every SVG rasterised, as on
+            // a first start), then twice with a cache folder of its own: the
+            // first start fills it, the second reads from it.
+            std::string cache_dir = bench_user_dir();
+            struct Mode {
+                const char* label;
+                bool cache;
+            } modes[] = {{"", false}, {" [cache filled]", true}, {" [cache read]", true}};
+            for (const Mode& mode : modes) {
+                if (mode.cache && cache_dir.empty()) continue;
+                if (mode.cache)
+                    setenv("QM_BENCH_PICTURE_CACHE", cache_dir.c_str(), 1);
+                else
+                    unsetenv("QM_BENCH_PICTURE_CACHE");
+                Figures f;
+                std::string name = std::string(run.label) + (std::strcmp(where, "headless") == 0 ? ", headless" : ", window") +
+                                   mode.label;
+                bool ok = measure(argv[0], run.who, where, &f);
+                unsetenv("QM_BENCH_PICTURE_CACHE");
+                if (!ok) {
+                    std::printf("%-66s failed\n", name.c_str());
+                    continue;
+                }
+                std::printf("%-66s %11s ms %12s %% %11s MB\n", name.c_str(), cell(f.first_frame_ms, "%.0f").c_str(),
+                            cell(f.idle_cpu_percent, "%.2f").c_str(), cell(f.peak_rss_mb, "%.1f").c_str());
             }
-            std::printf("%-50s %11s ms %12s %% %11s MB\n", name.c_str(), cell(f.first_frame_ms, "%.0f").c_str(),
-                        cell(f.idle_cpu_percent, "%.2f").c_str(), cell(f.peak_rss_mb, "%.1f").c_str());
+            std::error_code ec;
+            if (!cache_dir.empty()) std::filesystem::remove_all(cache_dir, ec);
         }
     }
     std::printf("The hurried road runs its two fades (1.6 s of game time) as fast as the machine steps them;\n"

@@ -8,6 +8,7 @@
 #include "app/GameSetup.h"
 #include "engine/StoryTools.h"
 #include "platform/app/App.h"
+#include "platform/draw/RasterCache.h"
 #include "platform/files/FileCalls.h"
 #include "platform/files/OS.h"
 #include "platform/files/Portable.h"
@@ -50,6 +51,10 @@ int game_main(int argc, char** argv) {
         std::fprintf(stderr, "quillmoor: cannot empty the user folder %s\n", path_to_utf8(UserDir::path()).c_str());
         return 2;
     }
+    // A run with a user folder of its own (tests, scripts, a developer's
+    // trial) rasterises every picture afresh, so what it draws never
+    // depends on what an earlier run left in the cache.
+    RasterCache::set_dir(cl.user_dir.empty() ? RasterCache::default_dir() : std::filesystem::path{});
     OS::set_headless(cl.app.headless);
     if (cl.seed) OS::fix_seed(cl.seed);
 

@@ -46,9 +46,12 @@ Menu::Menu() : Control("Menu") {
     set_rect(Rect2(0, 0, W, H));
     set_mouse_filter(MouseFilter::Ignore);
 
-    auto* backdrop = add<Sprite>("Background", "game/menu_city.png");
+    auto* backdrop = add<Sprite>("Background", "game/menu_city.svg");
     backdrop->set_centered(false);
-    backdrop->set_picture_size({W, H});
+    // The street has no outlines to keep sharp: at two thirds and scaled up
+    // it looks the same and rasterises in less than half the time.
+    backdrop->set_picture_size({W * 2.0 / 3.0, H * 2.0 / 3.0});
+    backdrop->set_scale({1.5, 1.5});
 
     build_title();
 
@@ -125,7 +128,7 @@ void Menu::build_title() {
     auto* title = add<Control>("Title");
     title->set_mouse_filter(MouseFilter::Ignore);
     title->set_position(TITLE_LAUNCHER);
-    auto* lettering = title->add<Sprite>("Lettering", "game/title.png");
+    auto* lettering = title->add<Sprite>("Lettering", "game/title.svg");
     lettering->set_picture_size(LETTERING_SIZE);
     auto* tagline = title->add<Label>("Tagline", "NIGHT SHIFT AT THE LENDING OFFICE");
     tagline->set_font(FontStyle::Bold);

@@ -54,7 +54,7 @@ Intro::Intro(BuildSettings settings) : Control("Intro"), settings_(std::move(set
     auto* logo = add<Control>("Logo");
     logo->set_mouse_filter(MouseFilter::Ignore);
     logo->set_position({W / 2, H / 2 - 60});
-    auto* glow = logo->add<Sprite>("Glow", "intro/logo_glow.png");
+    auto* glow = logo->add<Sprite>("Glow", "intro/logo_glow.svg");
     glow->set_picture_size({720, 720});
     auto* mark = logo->add<Sprite>("Mark", "intro/logo_mark.svg");
     mark->set_picture_size({300, 360});

@@ -9,11 +9,6 @@ set(QM_PNG_PICTURES
   assets/game/main/background/shadows/dark_man
   assets/game/main/background/shadows/dark_woman
   assets/interface/completetion_person_checked
-  # Large pictures of the first screens: a PNG decodes in a fraction of the
-  # time the SVG takes to rasterise, and the first frame waits for them.
-  game/menu_city
-  game/title
-  intro/logo_glow
 )
 
 find_program(QM_RSVG_CONVERT rsvg-convert)

@@ -1,4 +1,7 @@
 #include "platform/draw/PictureCache.h"
+#include "platform/draw/RasterCache.h"
+#include "platform/draw/SvgRaster.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/Resources.h"
 #include "platform/files/Portable.h"
 
@@ -16,6 +19,8 @@ namespace qm {
 namespace {
 
 constexpr int PLACEHOLDER_SIZE = 256;
+// Our SVGs are hand-written and small; anything far bigger is not one of ours.
+constexpr std::uint64_t MAX_SVG_BYTES = 16u << 20;
 
 std::vector<PictureCache*>& live_caches() {
     static std::vector<PictureCache*> caches;
@@ -242,19 +247,35 @@ bool PictureCache::exists(const std::string& resource_path) const {
     return is_safe(path) && !resolve(path).empty();
 }
 
-SDL_Surface* PictureCache::load_surface(const std::string& resolved, int width, int height, std::string* error) const {
+SDL_Surface* PictureCache::load_surface(const std::string& resolved, int width, int height, std::string* error,
+                                        bool* opaque) const {
     std::string file = path_to_utf8(file_of(resolved));
     SDL_Surface* s = nullptr;
     if (is_svg(resolved)) {
-        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-            s = IMG_LoadSizedSVG_RW(rw, std::max(0, width), std::max(0, height));
-            SDL_RWclose(rw);
+        width = std::max(0, width);
+        height = std::max(0, height);
+        auto bytes = AtomicFile::read_all(file_of(resolved), nullptr, MAX_SVG_BYTES);
+        if (!bytes) {
+            if (error) *error = "the file cannot be read or is larger than " + std::to_string(MAX_SVG_BYTES >> 20) + " MB";
+            return nullptr;
         }
-    } else {
-        s = IMG_Load(file.c_str());
+        // Rasterising a large SVG takes far longer than reading its pixels
+        // back from the disk cache.
+        if (SDL_Surface* cached = RasterCache::load(*bytes, width, height, opaque)) return cached;
+        s = rasterise_svg(*bytes, width, height);
+        if (!s && error) *error = IMG_GetError();
+        if (s && (opaque || RasterCache::enabled())) {
+            bool full = fully_opaque(s);
+            if (opaque) *opaque = full;
+            RasterCache::store(*bytes, width, height, s, full);
+        }
+        return s;
     }
+    s = IMG_Load(file.c_str());
     if (!s && error) *error = IMG_GetError();
-    return to_rgba(s);
+    s = to_rgba(s);
+    if (s && opaque) *opaque = fully_opaque(s);
+    return s;
 }
 
 SDL_Texture* PictureCache::upload(SDL_Surface* surface) {
@@ -317,7 +338,8 @@ std::shared_ptr<Picture> PictureCache::get(const std::string& resource_path, int
     }
 
     std::string error;
-    SDL_Surface* s = load_surface(resolved, svg ? width : 0, svg ? height : 0, &error);
+    bool opaque = false;
+    SDL_Surface* s = load_surface(resolved, svg ? width : 0, svg ? height : 0, &error, &opaque);
     if (!s) {
         report_once(resource_path, "Picture " + path_to_utf8(resource_dir() / resolved) + " could not be read (" +
                                        error + "). Re-export it as PNG or plain SVG; a placeholder is shown.");
@@ -350,7 +372,7 @@ std::shared_ptr<Picture> PictureCache::get(const std::string& resource_path, int
             pic->height = known->second.second;
         }
     }
-    pic->opaque = fully_opaque(s);
+    pic->opaque = opaque;
     pic->texture = upload(s);
     SDL_FreeSurface(s);
     if (renderer_ && !pic->texture) {

@@ -73,7 +73,9 @@ private:
 
     // The resource path with the extension that exists, or "" when none does.
     std::string resolve(const std::string& resource_path) const;
-    SDL_Surface* load_surface(const std::string& resolved, int width, int height, std::string* error) const;
+    // An RGBA32 surface; `opaque`, when given, tells whether every pixel is.
+    SDL_Surface* load_surface(const std::string& resolved, int width, int height, std::string* error,
+                              bool* opaque = nullptr) const;
     std::shared_ptr<Picture> placeholder(const std::string& resource_path, int width, int height);
     SDL_Texture* upload(SDL_Surface* surface);
     void report_once(const std::string& resource_path, const std::string& message);
