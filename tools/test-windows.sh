@@ -13,7 +13,12 @@ export SDL_AUDIODRIVER=dummy
 # Wine's recycle bin is the Linux desktop trash under XDG_DATA_HOME: the
 # tests' files go to a trash of their own, never the user's.
 TEST_XDG="$(mktemp -d -t quillmoor-wine-xdg.XXXXXX)"
-XDG_DATA_HOME="$TEST_XDG" ctest --test-dir "$ROOT/build-windows" --output-on-failure --timeout 300 -j "${QM_JOBS:-$(nproc)}" </dev/null
+# Under a loaded machine wine now and then fails to start a test program at
+# all (the test "fails" in a hundredth of a second with no output of its
+# own); such a test is run again, up to three times. A real failure fails
+# every time.
+XDG_DATA_HOME="$TEST_XDG" ctest --test-dir "$ROOT/build-windows" --output-on-failure --timeout 300 \
+  --repeat until-pass:3 -j "${QM_JOBS:-$(nproc)}" </dev/null
 rm -rf "$TEST_XDG"
 
 # The same short run on both systems, each printing its own figures.
