@@ -62,22 +62,9 @@ std::string strip_scheme(const std::string& path) {
 
 // The value of attribute `name` in an XML start tag, or "".
 std::string attribute(const std::string& tag, const std::string& name) {
-    std::size_t at = 0;
-    while ((at = tag.find(name, at)) != std::string::npos) {
-        bool starts = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
-        std::size_t eq = at + name.size();
-        while (eq < tag.size() && std::isspace(static_cast<unsigned char>(tag[eq]))) ++eq;
-        if (starts && eq < tag.size() && tag[eq] == '=') {
-            std::size_t q = eq + 1;
-            while (q < tag.size() && std::isspace(static_cast<unsigned char>(tag[q]))) ++q;
-            if (q < tag.size() && (tag[q] == '"' || tag[q] == '\'')) {
-                std::size_t end = tag.find(tag[q], q + 1);
-                if (end != std::string::npos) return tag.substr(q + 1, end - q - 1);
-            }
-        }
-        at += name.size();
-    }
-    return {};
+    std::size_t from = 0, to = 0;
+    std::string value;
+    return find_svg_attribute(tag, name, &from, &to, &value) ? value : std::string();
 }
 
 // A length in plain units or pixels; anything else (percent, mm) is refused.

@@ -28,32 +28,6 @@ SDL_Surface* to_rgba(SDL_Surface* s) {
     return c;
 }
 
-// Where attribute `name` of the tag starts (at its name) and ends (after its
-// closing quote), or false.
-bool find_attribute(const std::string& tag, const std::string& name, std::size_t* from, std::size_t* to,
-                    std::string* value) {
-    std::size_t at = 0;
-    while ((at = tag.find(name, at)) != std::string::npos) {
-        bool starts = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
-        std::size_t eq = at + name.size();
-        while (eq < tag.size() && std::isspace(static_cast<unsigned char>(tag[eq]))) ++eq;
-        if (starts && eq < tag.size() && tag[eq] == '=') {
-            std::size_t q = eq + 1;
-            while (q < tag.size() && std::isspace(static_cast<unsigned char>(tag[q]))) ++q;
-            if (q < tag.size() && (tag[q] == '"' || tag[q] == '\'')) {
-                std::size_t end = tag.find(tag[q], q + 1);
-                if (end == std::string::npos) return false;
-                *from = at;
-                *to = end + 1;
-                *value = tag.substr(q + 1, end - q - 1);
-                return true;
-            }
-        }
-        at += name.size();
-    }
-    return false;
-}
-
 // A plain number (or "Npx"); false for anything else.
 bool plain_number(const std::string& text, double* out) {
     char* end = nullptr;
@@ -85,11 +59,11 @@ bool bandable_root(const std::string& svg, Root* root) {
     std::string tag = svg.substr(open, close - open);
     std::size_t a, b;
     std::string w, h, box;
-    if (!find_attribute(tag, "width", &a, &b, &w) || !find_attribute(tag, "height", &a, &b, &h)) return false;
-    if (find_attribute(tag, "preserveAspectRatio", &a, &b, &box)) return false;
+    if (!find_svg_attribute(tag, "width", &a, &b, &w) || !find_svg_attribute(tag, "height", &a, &b, &h)) return false;
+    if (find_svg_attribute(tag, "preserveAspectRatio", &a, &b, &box)) return false;
     double dw = 0, dh = 0;
     if (!plain_number(w, &dw) || !plain_number(h, &dh) || !(dw > 0) || !(dh > 0)) return false;
-    if (find_attribute(tag, "viewBox", &a, &b, &box)) {
+    if (find_svg_attribute(tag, "viewBox", &a, &b, &box)) {
         std::replace(box.begin(), box.end(), ',', ' ');
         double v[4] = {0, 0, 0, 0};
         char* p = box.data();
@@ -115,7 +89,7 @@ std::string band_of(const std::string& svg, const Root& root, double top, double
     for (const char* name : {"width", "height", "viewBox"}) {
         std::size_t a, b;
         std::string v;
-        if (find_attribute(tag, name, &a, &b, &v)) tag.erase(a, b - a);
+        if (find_svg_attribute(tag, name, &a, &b, &v)) tag.erase(a, b - a);
     }
     char extra[160];
     std::snprintf(extra, sizeof extra, " width=\"%.9g\" height=\"%.9g\" viewBox=\"0 %.9g %.9g %.9g\"", root.width, rows,
@@ -128,6 +102,32 @@ std::string band_of(const std::string& svg, const Root& root, double top, double
 }
 
 }  // namespace
+
+// Where attribute `name` of the tag starts (at its name) and ends (after its
+// closing quote), or false.
+bool find_svg_attribute(const std::string& tag, const std::string& name, std::size_t* from, std::size_t* to,
+                    std::string* value) {
+    std::size_t at = 0;
+    while ((at = tag.find(name, at)) != std::string::npos) {
+        bool starts = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+        std::size_t eq = at + name.size();
+        while (eq < tag.size() && std::isspace(static_cast<unsigned char>(tag[eq]))) ++eq;
+        if (starts && eq < tag.size() && tag[eq] == '=') {
+            std::size_t q = eq + 1;
+            while (q < tag.size() && std::isspace(static_cast<unsigned char>(tag[q]))) ++q;
+            if (q < tag.size() && (tag[q] == '"' || tag[q] == '\'')) {
+                std::size_t end = tag.find(tag[q], q + 1);
+                if (end == std::string::npos) return false;
+                *from = at;
+                *to = end + 1;
+                *value = tag.substr(q + 1, end - q - 1);
+                return true;
+            }
+        }
+        at += name.size();
+    }
+    return false;
+}
 
 SDL_Surface* rasterise_svg_whole(std::string_view svg, int width, int height) {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));

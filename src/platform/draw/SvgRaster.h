@@ -8,6 +8,8 @@
 // its next step at a few pixels), a fraction of the wait.
 #include <SDL.h>
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace qm {
@@ -18,5 +20,10 @@ SDL_Surface* rasterise_svg(std::string_view svg, int width, int height);
 
 // The same, always in one piece: what the bands must add up to.
 SDL_Surface* rasterise_svg_whole(std::string_view svg, int width, int height);
+
+// Where attribute `name` of an XML start tag starts (at its name) and ends
+// (after its closing quote), and its value; false when the tag has none.
+bool find_svg_attribute(const std::string& tag, const std::string& name, std::size_t* from, std::size_t* to,
+                        std::string* value);
 
 }  // namespace qm
