@@ -12,6 +12,7 @@
 #include "platform/input/InputMap.h"
 #include "platform/controls/Label.h"
 #include "platform/files/OS.h"
+#include "platform/files/RunLog.h"
 #include "platform/draw/PictureCache.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/controls/TextEdit.h"
@@ -224,7 +225,7 @@ void dprint(const std::string& text, bool reversed) {
 }
 
 void dwarn(const std::string& text) {
-    std::fprintf(stderr, "quillmoor: %s\n", text.c_str());
+    RunLog::warn(text);
     if (Debug* overlay = Debug::get()) overlay->dprint(text);
 }
 

@@ -51,8 +51,7 @@ bool MainIntro::load_prologue() {
     if (!result.ok()) {
         std::string message = "The prologue cannot be loaded: " + result.error.to_string() +
                               ". Fix the story file (quillmoor --check-story lists every problem).";
-        std::fprintf(stderr, "quillmoor: %s\n", message.c_str());
-        dprint(message);
+        dwarn(message);
         return false;
     }
     STORYPLAYER->use_story(std::make_shared<const StoryTable>(std::move(*result.table)));

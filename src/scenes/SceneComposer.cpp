@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include "platform/controls/Label.h"
 #include "platform/draw/CanvasItem.h"
 #include "platform/draw/Sprite.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/Resources.h"
 #include "platform/scene/AnimationPlayer.h"
 #include "platform/files/Portable.h"
@@ -320,16 +320,17 @@ struct PartSizes {
     Vec2 raster;  // its viewBox: what the drawing needs to stay sharp
 };
 
+std::string read_file(const std::filesystem::path& file) { return AtomicFile::read_all(file).value_or(""); }
+
 const PartSizes& part_sizes(const std::string& part) {
     static std::unordered_map<std::string, PartSizes> sizes;
-    std::string file = path_to_utf8(Resources::path(part_picture(part)));
-    if (auto it = sizes.find(file); it != sizes.end()) return it->second;
+    std::filesystem::path file = Resources::path(part_picture(part));
+    std::string key = path_to_utf8(file);
+    if (auto it = sizes.find(key); it != sizes.end()) return it->second;
     PartSizes out;
     Vec2 size{0, 0};
-    std::ifstream in(file, std::ios::binary);
-    std::string head(4096, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
+    // The root element's attributes come first in the file.
+    std::string head = read_file(file).substr(0, 4096);
     static const std::regex w(R"re(<svg[^>]*\swidth="([0-9.]+)")re"), h(R"re(<svg[^>]*\sheight="([0-9.]+)")re");
     std::smatch m;
     if (std::regex_search(head, m, w)) size.x = std::stod(m[1]);
@@ -340,7 +341,7 @@ const PartSizes& part_sizes(const std::string& part) {
         Vec2 v{std::stod(m[1]), std::stod(m[2])};
         if (v.x > 0 && v.y > 0 && v.x < size.x && v.y < size.y) out.raster = v;
     }
-    return sizes[file] = out;
+    return sizes[key] = out;
 }
 
 }  // namespace
@@ -363,14 +364,6 @@ void check_composition_files(CompositionBook& book, const std::string& file_name
 }
 
 namespace {
-
-std::string read_file(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The inside of an <svg> document with every id and reference to it
 // prefixed, so several parts can share one document.

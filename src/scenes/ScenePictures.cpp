@@ -1,11 +1,11 @@
 #include "scenes/ScenePictures.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
 
 #include "platform/draw/PictureCache.h"
 #include "platform/draw/Sprite.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/Resources.h"
 #include "scenes/SceneComposer.h"
 #include "platform/files/Portable.h"
@@ -28,12 +28,11 @@ std::string plain_picture(const std::string& key) { return Resources::picture_fi
 const CompositionBook& scene_compositions() {
     auto& book = book_storage();
     if (!book) {
-        std::string file = path_to_utf8(Resources::path(LIST));
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        book = std::make_unique<CompositionBook>(parse_compositions(text.str(), "data/" + std::string(LIST)));
-        if (!in) book->errors.push_back("data/" + std::string(LIST) + ": cannot be read from " + file);
+        std::filesystem::path file = Resources::path(LIST);
+        std::string why;
+        std::optional<std::string> text = AtomicFile::read_all(file, &why);
+        book = std::make_unique<CompositionBook>(parse_compositions(text.value_or(""), "data/" + std::string(LIST)));
+        if (!text) book->errors.push_back("data/" + std::string(LIST) + ": cannot be read: " + why);
         check_composition_files(*book, "data/" + std::string(LIST));
         for (const auto& e : book->errors) PictureCache::report(e);
     }

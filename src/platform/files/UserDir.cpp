@@ -27,6 +27,7 @@ fs::path& override_storage() {
 
 fs::path home_dir() {
 #ifdef _WIN32
+    if (fs::path profile = windows_folder(WindowsFolder::Profile); !profile.empty()) return profile;
     if (auto profile = get_env("USERPROFILE"); profile && !profile->empty()) return path_from_utf8(*profile);
     return {};
 #else
