@@ -12,6 +12,7 @@
 #include "platform/input/InputMap.h"
 #include "platform/controls/Label.h"
 #include "platform/files/OS.h"
+#include "platform/files/Portable.h"
 #include "platform/files/RunLog.h"
 #include "platform/draw/PictureCache.h"
 #include "platform/scene/SceneTree.h"
@@ -221,7 +222,7 @@ void dprint(const std::string& text, bool reversed) {
         overlay->dprint(text, reversed);
         return;
     }
-    if (std::getenv("QM_DPRINT")) std::fprintf(stderr, "%s\n", text.c_str());
+    if (get_env("QM_DPRINT")) std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 void dwarn(const std::string& text) {
@@ -234,7 +235,7 @@ void dprint2(const Value& value) {
         overlay->dprint2(value);
         return;
     }
-    if (std::getenv("QM_DPRINT")) std::fprintf(stderr, "%s\n", (value.is_string() ? value.as_string() : value.to_text()).c_str());
+    if (get_env("QM_DPRINT")) std::fprintf(stderr, "%s\n", (value.is_string() ? value.as_string() : value.to_text()).c_str());
 }
 
 }  // namespace qm

@@ -96,7 +96,7 @@ LoadMenu::LoadMenu() : Control("LoadMenu") {
     cshade->set_rect(Rect2(0, 0, W, H));
     ColorRect* box = panel(CONFIRMATION, "Box", BOX_SIZE);
     heading(box, "DELETE SAVE?", BOX_SIZE.x);
-    auto* message = box->add<Label>("Message", "The save goes to the system trash,\nwhere it can still be restored.");
+    auto* message = box->add<Label>("Message", Trash::what_deleting_does());
     message->set_font_size(28);
     message->set_font_color(story_look::text);
     message->set_align(HAlign::Center);

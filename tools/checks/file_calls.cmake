@@ -7,7 +7,8 @@
 #   std::ifstream, std::ofstream or std::fstream opened with a string
 #     literal, .c_str(), .string(), path_to_utf8(...) or a variable the file
 #     declares as std::string;
-#   path::string() anywhere: the narrow form of a path, in the code page.
+#   path::string() anywhere: the narrow form of a path, in the code page;
+#   std::getenv, whose value is in the code page too (get_env is UTF-8).
 #   cmake -DSOURCE_DIR=DIR [-DSTAMP=FILE] -P tools/checks/file_calls.cmake
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/src/*.h)
 set(found "")
@@ -59,6 +60,8 @@ foreach(file ${files})
           set(why "a file stream opened with the std::string ${arg}; pass a std::filesystem::path (path_from_utf8 makes one from UTF-8)")
         endif()
       endif()
+    elseif(line MATCHES "std::getenv[ \t]*\\(")
+      set(why "std::getenv gives Windows' code page; use get_env (platform/files/Portable.h), which gives UTF-8")
     elseif(line MATCHES "\\.string\\(\\)")
       set(why "path::string() is the path in the console's code page; use path_to_utf8")
     endif()
