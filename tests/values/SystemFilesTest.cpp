@@ -103,7 +103,9 @@ TEST(SystemFiles, WindowsEnvironmentAndUserFoldersAreReadAsUnicode) {
         fs::path dir = windows_folder(which);
         EXPECT_TRUE(fs::is_directory(dir)) << dir;
         EXPECT_EQ(path_from_utf8(path_to_utf8(dir)), dir);
-        if (!user.empty()) EXPECT_NE(path_to_utf8(dir).find(user), std::string::npos) << path_to_utf8(dir);
+        if (!user.empty()) {
+            EXPECT_NE(path_to_utf8(dir).find(user), std::string::npos) << path_to_utf8(dir);
+        }
     }
 }
 

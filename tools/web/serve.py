@@ -6,7 +6,8 @@ reports the page posts to /qm-report?NAME as REPORT_DIR/NAME.json.
 The port is picked by the system and written to PORT_FILE. Like a server
 set up as docs/platforms.md says, it sends a file's gzip form (NAME.gz
 beside it) to a browser that accepts gzip. What it sent (bytes by file,
-and the addresses it had no file for) is kept in REPORT_DIR/served.json."""
+of the last transfer, and the addresses it had no file for) is kept in
+REPORT_DIR/served.json."""
 import http.server
 import json
 import os
@@ -23,7 +24,7 @@ def note(path, size=None):
         if size is None:
             served["missing"].append(path)
         else:
-            served["bytes"][path] = served["bytes"].get(path, 0) + size
+            served["bytes"][path] = size
         with open(os.path.join(report_dir, "served.json.part"), "w") as out:
             json.dump(served, out)
         os.replace(os.path.join(report_dir, "served.json.part"), os.path.join(report_dir, "served.json"))
