@@ -151,7 +151,7 @@ void OS::fatal_error(const std::string& text) {
     RunLog::warn(text);
     // A box shows a screenful; a long list (every error of a broken story
     // table) is cut, and the log keeps all of it.
-    constexpr int LINES_SHOWN = 12;
+    constexpr int LINES_SHOWN = 8;
     std::string shown = "Quillmoor cannot go on.\n\n";
     std::size_t at = 0;
     int lines = 0;
