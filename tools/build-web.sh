@@ -16,7 +16,9 @@ BUILD="$ROOT/build-web"
 emcmake cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_WERROR=ON \
   -DQM_CROSS_PREFIX="$QM_CROSS_PREFIX" -DCMAKE_FIND_ROOT_PATH="$QM_CROSS_PREFIX" \
   -DQM_HOST_BUILD="$HOST_BUILD" >/dev/null
+compile_start=$SECONDS
 cmake --build "$BUILD" -j "${QM_JOBS:-$(nproc)}" --target quillmoor
+echo "build-web: the game built in $((SECONDS - compile_start)) s"
 
 OUT="$ROOT/dist/web"
 rm -rf "$OUT"

@@ -25,7 +25,9 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLA
   -DQM_WERROR=ON -DQM_TEST_AREAS="$areas" \
   -DCMAKE_TOOLCHAIN_FILE="$ROOT/tools/cross/windows.cmake" -DQM_CROSS_PREFIX="$PREFIX" \
   -DQM_HOST_BUILD="$HOST_BUILD" -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
+compile_start=$SECONDS
 cmake --build "$BUILD" -j "${QM_JOBS:-$(nproc)}"
+echo "build-windows: the game and its tests built in $((SECONDS - compile_start)) s"
 
 STAGE="$ROOT/dist/quillmoor-windows"
 rm -rf "$STAGE" "$ROOT/dist/quillmoor-windows.zip"

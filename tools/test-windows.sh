@@ -21,8 +21,10 @@ mkdir -p "$WORK/xdg"
 # all (the test "fails" in a hundredth of a second with no output of its
 # own); such a test is run again, up to three times. A real failure fails
 # every time.
+suite_start=$SECONDS
 XDG_DATA_HOME="$WORK/xdg" ctest --test-dir "$WINDOWS_BUILD" --output-on-failure --timeout 300 \
   --repeat until-pass:3 -j "${QM_JOBS:-$(nproc)}" </dev/null
+echo "test-windows: the suite ran in $((SECONDS - suite_start)) s"
 
 # The zip as a player meets it: unpacked into a folder named beyond ASCII
 # and started without --user-dir, so the user folder, the picture cache and
