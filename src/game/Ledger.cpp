@@ -32,7 +32,7 @@ std::string choice_label(const Value& key, const std::string& client, const std:
     std::string k = key.as_string();
     std::string prefix = client + "_" + stage + "_";
     if (k.rfind(prefix, 0) == 0) k = k.substr(prefix.size());
-    return Game::title_case(k);
+    return Game::button_caption(k);
 }
 
 std::string client_name(const std::string& client) {
