@@ -8,6 +8,7 @@
 #include "engine/StoryFileParser.h"
 #include "engine/NamePlates.h"
 #include "engine/StoryLint.h"
+#include "platform/files/Resources.h"
 
 namespace qm {
 
@@ -28,13 +29,16 @@ std::string counted(std::size_t count, const char* one, const char* many) {
 
 int check_story_command(const std::filesystem::path& story_dir, std::ostream& out, std::ostream& err, bool lint) {
     bool sound = true;
-    // The speakers' plates; a folder without the file gives every secondary
-    // speaker a finding of the lint.
+    // The speakers' plates, from the folder or else the shipped ones; with
+    // neither, every secondary speaker is a finding of the lint.
     NamePlates plates;
     if (lint) {
         std::error_code exists_ec;
-        if (std::filesystem::exists(story_dir / NamePlates::FILE_NAME, exists_ec)) {
-            NamePlatesRead read = load_name_plates(story_dir / NamePlates::FILE_NAME);
+        std::filesystem::path plates_file = story_dir / NamePlates::FILE_NAME;
+        if (!std::filesystem::exists(plates_file, exists_ec))
+            plates_file = Resources::path(std::string("story/") + NamePlates::FILE_NAME);
+        if (std::filesystem::exists(plates_file, exists_ec)) {
+            NamePlatesRead read = load_name_plates(plates_file);
             if (read.ok()) {
                 plates = std::move(*read.plates);
             } else {

@@ -128,7 +128,7 @@ void Globals::fill_true_names() {
 }
 
 void Globals::fill_name_plates() {
-    NamePlatesRead read = load_name_plates(Resources::dir() / "story" / NamePlates::FILE_NAME);
+    NamePlatesRead read = load_name_plates(Resources::path(std::string("story/") + NamePlates::FILE_NAME));
     if (!read.ok()) dwarn("The name plates could not be read: " + read.error.to_string() + ". Speakers show their tags.");
     names = Value::dict();
     captions = Value::dict();
