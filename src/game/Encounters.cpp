@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/Roster.h"
+#include "engine/SceneKeys.h"
 #include "engine/StoryTable.h"
 #include "game/Globals.h"
 #include "platform/files/Resources.h"
@@ -17,8 +19,6 @@ std::shared_ptr<const StoryTable>& shared_week1() {
     static std::shared_ptr<const StoryTable> table;
     return table;
 }
-
-bool starts_with(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
 bool contains(const Value& list, const Value& item) {
     for (const Value& v : list.elements())
@@ -39,8 +39,9 @@ int current_week_number() {
 }  // namespace
 
 Encounters::Encounters() : Node("Encounters") {
-    defaut_arrivals = Value::array({"customer1", "monster1", "customer2", "customer3", "monster2", "customer4",
-                                    "customer5", "monster3"});
+    defaut_arrivals = Value::array();
+    if (auto roster = Roster::for_week(1))
+        for (const std::string& id : roster->arrival_order()) defaut_arrivals.push_back(id);
 }
 
 Encounters::~Encounters() = default;
@@ -191,7 +192,7 @@ std::string Encounters::get_ending(const std::string& client) const {
     std::int64_t need = info.get("need").as_int(0);
     std::int64_t target = info.get("target").as_int(0);
     std::int64_t received = info.get("received").as_int(0);
-    std::string probe = client + "_end_a_1";
+    std::string probe = scene_keys::ending_key(client, 'a');
     std::string variant = "a";
     bool known = false;
     if (Globals* g = Globals::get())
@@ -200,13 +201,13 @@ std::string Encounters::get_ending(const std::string& client) const {
                 known = true;
                 break;
             }
-    if ((starts_with(client, "customer") || starts_with(client, "monster")) && known) {
+    if ((client.starts_with("customer") || client.starts_with("monster")) && known) {
         if (received < target)
             variant = need > 0 && need <= received ? "a" : "b";
         else
             variant = "a";
     }
-    return client + "_end_" + variant + "_1";
+    return scene_keys::ending_key(client, variant[0]);
 }
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #include "game/Ledger.h"
 
+#include "engine/Roster.h"
+
 #include "game/Game.h"
 #include "game/Globals.h"
 #include "platform/controls/Button.h"
@@ -21,8 +23,11 @@ namespace {
 constexpr Rect2 PAGE_RECT{420, 180, 1080, 780};
 constexpr Vec2 CLOSE_SIZE{220, 60};
 // The arrival order of the night, which the page follows.
-constexpr const char* CLIENTS[] = {"customer1", "monster1", "customer2", "customer3",
-                                   "monster2",  "customer4", "customer5", "monster3"};
+std::vector<std::string> arrival_order() {
+    Globals* globals = Globals::get();
+    auto roster = Roster::for_week(globals ? globals->week : 1);
+    return roster ? roster->arrival_order() : std::vector<std::string>{};
+}
 
 std::string money(std::int64_t amount) { return "\u20b1" + Globals::number_format(amount); }
 
@@ -108,8 +113,7 @@ std::string Ledger::entries_text(const Value& week_record) {
     Value rules = CompletionIndex::get_post_scenes();
 
     std::string text;
-    for (const char* id : CLIENTS) {
-        const std::string client = id;
+    for (const std::string& client : arrival_order()) {
         const Value* record = targets->find(client);
         if (!record || !record->is_dict()) continue;
         Value received = record->get("received");
