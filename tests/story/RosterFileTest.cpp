@@ -14,7 +14,7 @@ namespace {
 // The first night exactly as the office's tables give it: date, budget,
 // arrival order, and each client's target and need in the order of the goals
 // table, with the post-end rule of the completion screen.
-TEST(Roster, TheShippedFirstNightHoldsTheOfficesTables) {
+TEST(RosterFile, TheShippedFirstNightHoldsTheOfficesTables) {
     std::string error;
     auto roster = Roster::for_week(1, &error);
     ASSERT_TRUE(roster) << error;
@@ -64,7 +64,7 @@ TEST(Roster, TheShippedFirstNightHoldsTheOfficesTables) {
     }
 }
 
-TEST(Roster, TheLaterNightsHaveTheirDatesAndBudgetsAndNoClients) {
+TEST(RosterFile, TheLaterNightsHaveTheirDatesAndBudgetsAndNoClients) {
     struct Expected {
         int week, day;
         std::int64_t budget;
@@ -83,7 +83,7 @@ TEST(Roster, TheLaterNightsHaveTheirDatesAndBudgetsAndNoClients) {
 
 // The goals table and the encounter flows are made from the rosters, so they
 // hold the same values in the same order.
-TEST(Roster, TheDefaultGoalsAndTheFlowsComeFromIt) {
+TEST(RosterFile, TheDefaultGoalsAndTheFlowsComeFromIt) {
     Value goals = Goals::values();
     ASSERT_EQ(goals.size(), 3u);
     Value week1 = goals.get(1);
@@ -100,7 +100,7 @@ TEST(Roster, TheDefaultGoalsAndTheFlowsComeFromIt) {
     EXPECT_TRUE(Characters::get_characters(3).empty());
 }
 
-TEST(Roster, AClientAddedToTheFileArrivesWhereItsPositionSays) {
+TEST(RosterFile, AClientAddedToTheFileArrivesWhereItsPositionSays) {
     auto result = Roster::parse(
         "week 1\ndate 9 9 2024\nbudget 100\ngood_ending week1_end1\nbad_ending week1_badend1\n"
         "client monster1\n  name Bungo   # the tikbalang\n  target 18000\n  need 10000\n  arrives 2\n"
@@ -117,7 +117,7 @@ TEST(Roster, AClientAddedToTheFileArrivesWhereItsPositionSays) {
     EXPECT_EQ(r.find("customer6")->need, 0);
 }
 
-TEST(Roster, AMalformedFileNamesTheFileAndLineAndTheFix) {
+TEST(RosterFile, AMalformedFileNamesTheFileAndLineAndTheFix) {
     const std::string head = "week 1\ndate 9 9 2024\nbudget 100\ngood_ending week1_end1\nbad_ending week1_badend1\n";
     struct Case {
         const char* what;
