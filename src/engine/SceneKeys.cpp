@@ -129,7 +129,8 @@ bool names_no_scene(std::string_view outcome) {
 }
 
 std::string picture_of(std::string_view key) {
-    std::string picture(key.substr(0, key.find(SAME_PICTURE)));
+    std::size_t cut = key.find(SAME_PICTURE);
+    std::string picture(cut != std::string_view::npos && cut > 0 ? key.substr(0, cut) : key);
     for (std::size_t at; (at = picture.find(CUTSCENE_PREFIX)) != std::string::npos;)
         picture.erase(at, CUTSCENE_PREFIX.size());
     return picture;
