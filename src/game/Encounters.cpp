@@ -31,10 +31,7 @@ bool prototype_mode() {
     return g && g->prototype;
 }
 
-int current_week_number() {
-    Globals* g = Globals::get();
-    return g ? g->week : 1;
-}
+int current_week_number() { return Globals::week_in_play("the roster"); }
 
 }  // namespace
 

@@ -90,6 +90,12 @@ Globals::~Globals() {
 
 Globals* Globals::get() { return instance; }
 
+int Globals::week_in_play(std::string_view who) {
+    if (instance) return instance->week;
+    missing_singleton("Globals", who, "week 1");
+    return 1;
+}
+
 void Globals::set_child_factory(ChildFactory factory) { child_factory() = std::move(factory); }
 
 // --- start-up ---

@@ -24,8 +24,7 @@ constexpr Rect2 PAGE_RECT{420, 180, 1080, 780};
 constexpr Vec2 CLOSE_SIZE{220, 60};
 // The arrival order of the night, which the page follows.
 std::vector<std::string> arrival_order() {
-    Globals* globals = Globals::get();
-    auto roster = Roster::for_week(globals ? globals->week : 1);
+    auto roster = Roster::for_week(Globals::week_in_play("the ledger"));
     return roster ? roster->arrival_order() : std::vector<std::string>{};
 }
 

@@ -36,10 +36,7 @@ constexpr const char* NO_FADE_KEYS[] = {"customer3_end_s2_1$$$2", "customer3_end
 constexpr Rect2 SKIP_RECT{1704, 36, 180, 56};
 constexpr Rect2 ENDSCENE_RECT{660, 60, 600, 72};
 
-int current_week() {
-    Globals* globals = Globals::get();
-    return globals ? globals->week : 1;
-}
+int current_week() { return Globals::week_in_play("the scene manager"); }
 
 }  // namespace
 

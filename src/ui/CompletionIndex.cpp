@@ -145,8 +145,7 @@ CompletionIndexPerson* CompletionIndex::add_entry() {
 
 Value CompletionIndex::get_post_scenes() {
     Value rules = Value::dict();
-    Globals* globals = Globals::get();
-    if (auto roster = Roster::for_week(globals ? globals->week : 1))
+    if (auto roster = Roster::for_week(Globals::week_in_play("the post-end rules")))
         for (const RosterClient& client : roster->clients())
             if (client.post_end)
                 rules.set(client.id, row(client.post_end->field, client.post_end->value, client.post_end->scene));
