@@ -63,6 +63,19 @@ std::string client_of(std::string_view scene) {
     return {};
 }
 
+bool is_client_name(std::string_view name) {
+    auto begins = [name](std::string_view word) {
+        if (name.size() < word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            char c = name[i];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c != word[i]) return false;
+        }
+        return true;
+    };
+    return begins("customer") || begins("monster");
+}
+
 std::string stage_key(std::string_view client, std::string_view stage) {
     std::string key(client);
     key += '_';
@@ -78,6 +91,10 @@ std::string group_prefix(std::string_view stage_key) { return joined(stage_key, 
 
 bool in_group(std::string_view key, std::string_view stage_key) {
     return key.size() > stage_key.size() && key.starts_with(stage_key) && key[stage_key.size()] == '_';
+}
+
+std::string member_of(std::string_view key, std::string_view stage_key) {
+    return std::string(in_group(key, stage_key) ? key.substr(stage_key.size() + 1) : key);
 }
 
 std::string band(std::string_view client, std::string_view stage, int band) {

@@ -24,6 +24,10 @@ std::string without_cutscene(std::string_view key);
 // "%%" and the third "end").
 bool books_the_loan(std::string_view key);
 
+// A speaker tag or name that begins with "customer" or "monster", in any
+// case, is a client's: its name plate reads CLIENT until the name is known.
+bool is_client_name(std::string_view name);
+
 // --- stages of an encounter ---
 // "customer1" of "customer1_amount2": "customer" or "monster", digits and
 // "_"; "" when the scene is no client's.
@@ -35,6 +39,9 @@ bool is_stage(std::string_view key, std::string_view stage);
 // The keys of a question group begin with the stage key and "_".
 std::string group_prefix(std::string_view stage_key);
 bool in_group(std::string_view key, std::string_view stage_key);
+// "customer1_collateral_wedding_ring" in the group "customer1_collateral" →
+// "wedding_ring"; a key outside the group is returned whole.
+std::string member_of(std::string_view key, std::string_view stage_key);
 // "monster1_amount" + 2 → "monster1_amount2"; also the interest bands.
 std::string band(std::string_view client, std::string_view stage, int band);
 // The last button of a question group ends it.

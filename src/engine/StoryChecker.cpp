@@ -157,12 +157,12 @@ std::vector<StoryError> StoryChecker::check_completeness(const StoryTable& table
     std::vector<std::string> clients = roster ? roster->arrival_order() : std::vector<std::string>{};
     for (const std::string& client : clients) {
         for (std::string_view stage : STAGE_SCENES) {
-            std::string key = client + "_" + std::string(stage);
+            std::string key = scene_keys::stage_key(client, stage);
             if (!table.has_scene(key))
                 missing("client " + client + " has no scene \"" + key + "\" for its encounter." + add_entry(key));
         }
         for (std::string_view stage : QUESTION_STAGES) {
-            std::string prefix = client + "_" + std::string(stage) + "_";
+            std::string prefix = scene_keys::group_prefix(scene_keys::stage_key(client, stage));
             if (!has_scene_with_prefix(table, prefix))
                 missing("client " + client + " has no question for its \"" + std::string(stage) +
                         "\" stage; add at least one entry \"=== " + prefix + "NAME||\".");

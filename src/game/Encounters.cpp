@@ -164,8 +164,8 @@ Value Encounters::get_next_encounter() {
 }
 
 std::string Encounters::get_active() const {
-    if (idx < 0 || idx >= static_cast<int>(active_encounter.size())) return active_monster + "_";
-    return active_monster + "_" + active_encounter.at(static_cast<std::size_t>(idx)).as_string();
+    if (idx < 0 || idx >= static_cast<int>(active_encounter.size())) return scene_keys::stage_key(active_monster, "");
+    return scene_keys::stage_key(active_monster, active_encounter.at(static_cast<std::size_t>(idx)).as_string());
 }
 
 Value Encounters::get_comp_index() const {

@@ -1,6 +1,7 @@
 #include "game/Ledger.h"
 
 #include "engine/Roster.h"
+#include "engine/SceneKeys.h"
 
 #include "game/Game.h"
 #include "game/Globals.h"
@@ -33,10 +34,7 @@ std::string money(std::int64_t amount) { return "\u20b1" + Globals::number_forma
 // "customer1_collateral_wedding_ring" → "Wedding Ring".
 std::string choice_label(const Value& key, const std::string& client, const std::string& stage) {
     if (!key.is_string()) return "";
-    std::string k = key.as_string();
-    std::string prefix = client + "_" + stage + "_";
-    if (k.rfind(prefix, 0) == 0) k = k.substr(prefix.size());
-    return Game::title_case(k);
+    return Game::title_case(scene_keys::member_of(key.as_string(), scene_keys::stage_key(client, stage)));
 }
 
 std::string client_name(const std::string& client) {
