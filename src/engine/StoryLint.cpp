@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "engine/PlayerThought.h"
+#include "engine/Roster.h"
+#include "engine/SceneKeys.h"
 #include "engine/StoryLook.h"
 #include "platform/draw/FontCache.h"
 #include "platform/draw/TextLayout.h"
@@ -43,17 +45,7 @@ Parts split(const std::string& line) {
     return {line.substr(0, sep), line.substr(rest, next == std::string::npos ? std::string::npos : next - rest)};
 }
 
-// "customer1" of "customer1_amount2", or "" when the scene is no client's.
-std::string client_of(std::string_view scene) {
-    for (std::string_view kind : {"customer", "monster"}) {
-        if (!scene.starts_with(kind)) continue;
-        std::size_t at = kind.size();
-        std::size_t digits = at;
-        while (digits < scene.size() && scene[digits] >= '0' && scene[digits] <= '9') ++digits;
-        if (digits > at && digits < scene.size() && scene[digits] == '_') return std::string(scene.substr(0, digits));
-    }
-    return {};
-}
+using scene_keys::client_of;
 
 std::string trimmed_right(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -82,7 +74,7 @@ Place place_of(const std::string& key) {
         }
         return place;
     }
-    place.office = scene.starts_with("game_intro") || scene.ends_with("_day1");
+    place.office = scene.starts_with("game_intro") || scene_keys::is_office_remark(scene);
     return place;
 }
 
@@ -113,27 +105,14 @@ void replace_all(std::string& text, std::string_view what, std::string_view with
 
 std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-std::string lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
-std::string upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
-// The full name the office would put in, or the longest one of the table.
+// The full name the office would put in, or the longest one of the roster.
 std::string full_name_for(const StoryTable& table, const std::string& client) {
-    if (const std::string* name = table.full_name_of(upper(client))) return *name;
+    auto roster = Roster::for_week(table.week());
+    if (!roster) return {};
+    if (const RosterClient* known = roster->find(client)) return known->name;
     std::string longest;
-    for (const auto& [tag, name] : table.full_names()) {
-        if (name.size() > longest.size()) longest = name;
-    }
+    for (const RosterClient& c : roster->clients())
+        if (c.name.size() > longest.size()) longest = c.name;
     return longest;
 }
 
@@ -248,8 +227,8 @@ std::vector<StoryError> StoryLint::check_speaker_names(const StoryTable& table, 
         for (std::size_t i = 0; i < entry.content.size(); ++i) {
             if (entry.content[i].starts_with(ANIMATION_CUE)) continue;
             std::string tag = split(entry.content[i]).tag;
-            if (tag.empty() || tag == VOID_TAG || NamePlates::fixed_by_the_game(tag) || !client_of(lower(tag) + "_").empty() ||
-                tag == "CUSTOMER" || tag == "MONSTER" || plates.plates.contains(tag) || !reported.insert(tag).second)
+            if (tag.empty() || tag == VOID_TAG || NamePlates::fixed_by_the_game(tag) || scene_keys::is_client_name(tag) ||
+                plates.plates.contains(tag) || !reported.insert(tag).second)
                 continue;
             int line = i < entry.content_lines.size() ? entry.content_lines[i] : entry.source_line;
             found.push_back({table.file_name(), line,
