@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ContentManager.h"
 #include "engine/ContentParser.h"
 #include "engine/StoryManager.h"
 #include "game/Choices.h"
@@ -19,6 +20,7 @@
 #include "game/Notice.h"
 #include "office/OfficeWorld.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/Gui.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/RichTextLabel.h"
 #include "platform/draw/AnimatedSprite.h"
@@ -136,6 +138,7 @@ TEST_F(EncounterTest, TheLoanIsTestedAgainstTheBudgetLeft) {
     const std::vector<Case> cases = {
         {12000, 12000, true, "customer1_amount2"},
         {12000, 12001, false, ""},
+        {43889, 50000, false, ""},
         {50000, 11899, true, "customer1_amount1"},
         {50000, 11900, true, "customer1_amount2"},
         {50000, 12101, true, "customer1_amount3"},
@@ -159,9 +162,13 @@ TEST_F(EncounterTest, TheLoanIsTestedAgainstTheBudgetLeft) {
             EXPECT_TRUE(game->LOAN->showing);
             EXPECT_EQ(game->LOAN->active_string, "0");
             EXPECT_EQ(game->get<AnimationPlayer>("Anims/Anims1")->current_animation(), "loan_fail");
+            // In words too, with what is really left.
+            EXPECT_EQ(game->LOAN->refusal_label()->text(),
+                      "Not enough in tonight's budget: " + Globals::number_format(c.budget).insert(0, "\u20b1"));
+            EXPECT_TRUE(game->LOAN->refusal_label()->is_visible_in_tree());
             EXPECT_EQ(game->current_encounter, Value("customer1_amount"));
         }
-        // The budget is paid out only at the end of the encounter.
+        // The display shows the money leaving only at the end of the encounter.
         EXPECT_EQ(globals().budget, c.budget);
     }
 }
@@ -229,6 +236,48 @@ TEST_F(EncounterTest, PicksOfCollateralAndDeadlineAreRecordedAsSceneKeys) {
     EXPECT_EQ(game->current_scene, Value("customer4_final"));
     route(game, "customer4_final_end");
     EXPECT_EQ(globals().temp_scene, Value("customer4_end_a_1"));
+}
+
+TEST_F(EncounterTest, ClicksAndTheWheelReadOnAndBackWhileASceneKeepsTheRoomShut) {
+    Game* game = office_with_client("customer1");
+    ASSERT_TRUE(game);
+    Gui gui(tree());
+    ContentManager* content = game->STORYMANAGER->CONTENT;
+    auto click = [&](Vec2 at) {
+        InputEvent down = InputEvent::mouse_button(SDL_BUTTON_LEFT, true, at);
+        tree().dispatch_input(down);
+        InputEvent up = InputEvent::mouse_button(SDL_BUTTON_LEFT, false, at);
+        tree().dispatch_input(up);
+    };
+    auto* box = game->get<Control>("StoryPlayer/StoryManager/HUD/DIALOGUE2");
+    ASSERT_TRUE(run_until([&] { return box->is_visible_in_tree(); }, 3));
+    ASSERT_EQ(content->idx, 0);
+    // On the box: the first click completes the line, the second reads on.
+    Vec2 on_box = Gui::center_of(box);
+    click(on_box);
+    click(on_box);
+    EXPECT_EQ(content->idx, 1);
+    run(0.5);
+    click(on_box);
+    click(on_box);
+    EXPECT_EQ(content->idx, 2);
+    // The wheel turned up goes back a line.
+    ASSERT_TRUE(run_until([&] { return !game->PARSER->playing; }, 10));
+    InputEvent wheel = InputEvent::wheel(1, on_box);
+    tree().dispatch_input(wheel);
+    EXPECT_EQ(content->idx, 1);
+    // A click on the door behind the dialogue reads on and opens nothing.
+    ASSERT_TRUE(run_until([&] { return !game->PARSER->playing; }, 10));
+    auto* door = game->get<Control>("Table/DoorButton");
+    click(Gui::center_of(door));
+    EXPECT_EQ(content->idx, 2);
+    EXPECT_EQ(game->current_scene, Value("customer1_intro"));
+    // With the pad open and no scene playing, a click on the room does nothing.
+    walk_to_amount(game, "customer1");
+    game->LOAN->append_key("5");
+    click({200, 900});
+    EXPECT_EQ(game->LOAN->active_string, "5");
+    EXPECT_TRUE(game->current_scene.is_null());
 }
 
 TEST_F(EncounterTest, TheRoomCanBeLookedAtWhileTheClientWaitsOnAList) {
