@@ -318,7 +318,8 @@ void Game::_ready() {
         g->budget = 0;
         // What this slot has lent so far stands in the total, so the figure
         // never goes back when a slot is loaded again.
-        if (!g->prototype) g->loans = Globals::LOANS_START + std::min(ENC->lent_so_far(), INT64_MAX - Globals::LOANS_START);
+        if (!g->prototype)
+            g->loans = Globals::LOANS_START + std::min(ENC->lent_so_far(), INT64_MAX - Globals::LOANS_START);
     }
     // 7.
     Value week = ENC->get_current_week();
@@ -579,12 +580,12 @@ void Game::settle_loan(std::int64_t amount) {
     // The money leaves the stored budget with the decision, in the same save
     // that records it: however the encounter is left from here (the Menu, a
     // closed window, a cutscene ending), the loan is paid exactly once. The
-    // display shows it leaving when the encounter ends.
-    if (amount <= 0) return;
-    unshown_loan_ = amount;
+    // display shows it leaving when the encounter ends. A refusal (0) is
+    // saved at once too, so the client does not come back either.
+    unshown_loan_ = std::max<std::int64_t>(amount, 0);
     Value record = week_record();
     if (!record.is_dict() || (globals() && globals()->prototype)) return;
-    record.set("budget", record.get("budget").as_int() - amount);
+    if (unshown_loan_ > 0) record.set("budget", record.get("budget").as_int() - unshown_loan_);
     ENC->save_goals();
     if (Save* save = Save::get()) save->save_game();
 }
