@@ -46,8 +46,9 @@ TEST_F(DialogueLayoutTest, NoLineCoversTheFacesThePlatesOrTheTotals) {
     auto table = Encounters::week1_story();
     ASSERT_TRUE(table);
     // Every client figure is a 640x860 picture centred across the desk; the
-    // widest heads (Bungo's, Don Anselmo's hair and beard) lie within this.
-    const Rect2 client_face{780, 110, 360, 395};
+    // largest faces (Bungo's, Don Anselmo's down to his chin) lie within
+    // this. Hair and beard may flow on below it.
+    const Rect2 client_face{760, 110, 400, 405};
     // The player's face is drawn in the mirror's glass.
     const Rect2 mirror = game->get<Control>("Table/MirrorButton")->global_rect();
     struct Keep {
