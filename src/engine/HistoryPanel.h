@@ -14,7 +14,6 @@
 namespace qm {
 
 class Button;
-class ColorRect;
 class InputEvent;
 class TextEdit;
 

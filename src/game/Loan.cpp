@@ -37,22 +37,6 @@ Loan::Loan() : Control("Loan") {
     title->set_font_color(story_look::gold_bright);
     title->set_align(HAlign::Center);
     title->set_rect(Rect2(0, 30, SIZE.x, 40));
-    TITLE = title;
-
-    // A refusal stands where the title was, in two lines when it must.
-    REFUSAL = add<Label>("Refusal");
-    REFUSAL->set_font(FontStyle::Bold);
-    REFUSAL->set_font_size(REFUSAL_SIZE);
-    REFUSAL->set_font_color(office_look::money_out);
-    REFUSAL->set_shadow_color(story_look::text_shadow);
-    REFUSAL->set_align(HAlign::Center);
-    REFUSAL->set_valign(VAlign::Center);
-    REFUSAL->set_autowrap(true);
-    REFUSAL->set_mouse_filter(MouseFilter::Ignore);
-    REFUSAL->set_rect(Rect2(MARGIN / 2, 12, SIZE.x - MARGIN, 76));
-    REFUSAL->hide();
-    REFUSAL_TIMER = add<Timer>("RefusalTimer", REFUSAL_SECONDS, true);
-    REFUSAL_TIMER->timeout.connect(this, [this] { end_refusal(); });
 
     auto* display = add<ColorRect>("Display");
     display->set_style(office_look::display());
@@ -88,6 +72,25 @@ Loan::Loan() : Control("Loan") {
 
     ANIM = add<AnimationPlayer>("Anim");
     add_panel_intro(*ANIM, *this, {}, {}, 0.35);
+    build_refusal();
+}
+
+void Loan::build_refusal() {
+    // A refusal stands where the title was, in two lines when it must.
+    TITLE = get<Label>("Title");
+    REFUSAL = add<Label>("Refusal");
+    REFUSAL->set_font(FontStyle::Bold);
+    REFUSAL->set_font_size(REFUSAL_SIZE);
+    REFUSAL->set_font_color(office_look::money_out);
+    REFUSAL->set_shadow_color(story_look::text_shadow);
+    REFUSAL->set_align(HAlign::Center);
+    REFUSAL->set_valign(VAlign::Center);
+    REFUSAL->set_autowrap(true);
+    REFUSAL->set_mouse_filter(MouseFilter::Ignore);
+    REFUSAL->set_rect(Rect2(MARGIN / 2, 12, SIZE.x - MARGIN, 76));
+    REFUSAL->hide();
+    REFUSAL_TIMER = add<Timer>("RefusalTimer", REFUSAL_SECONDS, true);
+    REFUSAL_TIMER->timeout.connect(this, [this] { end_refusal(); });
 }
 
 Loan::~Loan() = default;

@@ -61,6 +61,7 @@ protected:
 private:
     void _on_key_pressed(const std::string& key);
     void _on_ConfirmLoan_pressed();
+    void build_refusal();
     void end_refusal();
 
     Label* AMOUNT = nullptr;
