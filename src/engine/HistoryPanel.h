@@ -14,7 +14,7 @@
 namespace qm {
 
 class Button;
-class InputEvent;
+struct InputEvent;
 class TextEdit;
 
 class HistoryPanel : public CanvasLayer {

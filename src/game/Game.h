@@ -32,7 +32,7 @@ class Encounters;
 class GameCalendar;
 class Ledger;
 class HUD;
-class InputEvent;
+struct InputEvent;
 class Interest;
 class LeaveConfirm;
 class Loan;
