@@ -401,7 +401,7 @@ bool shown(Node* node, Node* top) {
     if (node->is_queued_for_deletion()) return false;
     for (Node* n = node; n; n = n->parent()) {
         if (n->is_queued_for_deletion()) return false;
-        if (auto* ci = dynamic_cast<CanvasItem*>(n)) return ci->is_visible_in_tree();
+        if (dynamic_cast<CanvasItem*>(n) || dynamic_cast<CanvasLayer*>(n)) return seen(n);
         if (n == top) break;
     }
     return true;
