@@ -577,6 +577,9 @@ TEST_F(EncounterTest, TheMenuButtonSaysWhatLeavingCosts) {
     walk_to_amount(game, "customer1");
     game->_on_Loan_confirmed(0);
     EXPECT_EQ(game->leave_warning(), "Leave now? The loan stands; this client will not come back.");
+    // A refusal is in the slot at once too, so leaving keeps the client away.
+    EXPECT_EQ(stored("save1.dat").get("progress").get("goals").get(1).get("targets").get("customer1").get("received"),
+              Value(0));
     menu->pressed.emit();
     // Esc answers Stay.
     InputEvent esc = InputEvent::key_event(SDLK_ESCAPE, true);
