@@ -108,7 +108,7 @@ TEST_F(RunLogs, TheFatalErrorIsLoggedAndShownInTheBox) {
     for (int i = 1; i <= 40; ++i) many += "error " + std::to_string(i) + "\n";
     OS::fatal_error(many);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_NE(boxes[1].second.find("error 8\n… and 32 more lines."), std::string::npos) << boxes[1].second;
+    EXPECT_NE(boxes[1].second.find("error 8\n... and 32 more lines."), std::string::npos) << boxes[1].second;
     EXPECT_EQ(boxes[1].second.find("error 9\n"), std::string::npos);
     EXPECT_NE(log_text(dir).find("error 40\n"), std::string::npos);
 }

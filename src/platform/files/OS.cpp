@@ -36,6 +36,30 @@ std::uint64_t clock_seed() {
     return static_cast<std::uint64_t>(wall) ^ (static_cast<std::uint64_t>(mono) << 17);
 }
 
+#ifndef _WIN32
+// Breaks each line at the last blank before `width` bytes; a word longer
+// than that stays whole.
+std::string wrapped(const std::string& text, std::size_t width) {
+    std::string out;
+    std::size_t line_start = 0, last_blank = std::string::npos;
+    for (char c : text) {
+        out += c;
+        if (c == '\n') {
+            line_start = out.size();
+            last_blank = std::string::npos;
+        } else if (c == ' ') {
+            last_blank = out.size() - 1;
+        }
+        if (out.size() - line_start > width && last_blank != std::string::npos) {
+            out[last_blank] = '\n';
+            line_start = last_blank + 1;
+            last_blank = std::string::npos;
+        }
+    }
+    return out;
+}
+#endif
+
 }  // namespace
 
 std::string OS::name() { return SDL_GetPlatform(); }
@@ -163,7 +187,8 @@ void OS::fatal_error(const std::string& text) {
     if (at < text.size()) {
         int rest = static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), '\n')) +
                    (text.back() == '\n' ? 0 : 1);
-        shown += "… and " + std::to_string(rest) + " more lines.\n";
+        // Plain dots: the X11 box's font has no ellipsis.
+        shown += "... and " + std::to_string(rest) + " more lines.\n";
     }
     if (!RunLog::file().empty())
         shown += "\nThe whole message and the earlier warnings of the run are in " + path_to_utf8(RunLog::file()) + ".";
@@ -172,6 +197,11 @@ void OS::fatal_error(const std::string& text) {
         return;
     }
     if (state().headless) return;
+#ifndef _WIN32
+    // SDL's own box on X11 sets each line on one row however long it is;
+    // Windows' box wraps by itself.
+    shown = wrapped(shown, 100);
+#endif
     // SDL shows the system's own box, before SDL_Init too; where there is
     // no desktop it fails at once and standard error has the message.
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quillmoor", shown.c_str(), nullptr);
