@@ -462,6 +462,7 @@ void build_composition(const SceneComposition& picture, Node& root) {
                 up = 1 / BACKDROP_RASTER;
             }
             sprite->set_scale({layer.scale * up, layer.scale * up});
+            sprite->set_raster_boost(up * std::max(1.0, layer.scale));
             sprite->set_flip_h(layer.flip);
             Vec2 rest{layer.at.x, layer.at.y - size.y * layer.scale / 2};
             sprite->set_position(rest);

@@ -41,7 +41,15 @@ public:
     Run run(SDL_Renderer* renderer, const std::string& text, int pixel_size, FontStyle style,
             SDL_Color color = SDL_Color{255, 255, 255, 255});
     std::size_t run_count() const { return runs_.size(); }
+    std::size_t run_bytes() const { return bytes_; }
     void clear_runs();
+    // A frame starts: the runs it draws stay at least until the next one.
+    void begin_frame() { frame_start_ = clock_; }
+    // Lets go of every run the last frame did not draw (after a screen change).
+    void release_unused();
+    // The pixel size text of `pixel_size` on the canvas is drawn at on an
+    // output of that scale.
+    static int scaled_size(int pixel_size, double scale);
 
     // --- measuring, shared by every cache and usable without a renderer ---
     static TTF_Font* font(int pixel_size, FontStyle style);
@@ -54,12 +62,15 @@ public:
 private:
     struct Entry {
         Run run;
+        std::size_t bytes = 0;
         std::uint64_t last_use = 0;
     };
-    void evict_oldest();
+    void evict_oldest(std::size_t incoming);
 
     std::unordered_map<std::string, Entry> runs_;
     std::uint64_t clock_ = 0;
+    std::uint64_t frame_start_ = 0;
+    std::size_t bytes_ = 0;
 };
 
 }  // namespace qm
