@@ -13,6 +13,8 @@ add_dependencies(qm_office_bench qm_data)
 add_custom_target(bench
   COMMAND $<TARGET_FILE:qm_bench>
   COMMAND $<TARGET_FILE:qm_office_bench>
+  COMMAND $<TARGET_FILE:qm_office_bench> --window 1280x720
+  COMMAND $<TARGET_FILE:qm_office_bench> --window 1920x1080
   DEPENDS qm_bench qm_office_bench
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   USES_TERMINAL
