@@ -26,6 +26,7 @@ target_link_libraries(qm_art_bench PRIVATE qm_game)
 add_dependencies(qm_art_bench qm_data qm_figures qm_scene_sfx)
 add_custom_command(TARGET bench POST_BUILD
   COMMAND $<TARGET_FILE:qm_art_bench>
+  COMMAND $<TARGET_FILE:qm_art_bench> --window
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Measuring the pictures")
 add_dependencies(bench qm_art_bench)
