@@ -378,6 +378,8 @@ int App::run() {
         events_taken = false;
         run_frame(pacer.take_step(seconds()));
         if (tree_.quit_requested() || (script_ && script_->finished())) break;
+        // A resized window has held still: its pictures are made for its size.
+        if (renderer_->pictures_due_in() == 0) tree_.request_redraw();
         bool draw = tree_.take_redraw();
         bool moving = tree_.take_frame_request() || draw;
         if (draw) {
@@ -401,6 +403,7 @@ int App::run() {
         // Nothing moves: sleep until an event, or until a timer is due.
         double wake = tree_.next_wake();
         if (script_) wake = wake < 0 ? 0.016 : std::min(wake, 0.016);
+        if (double due = renderer_->pictures_due_in(); due >= 0) wake = wake < 0 ? due : std::min(wake, due);
         wake = pacer.rest(seconds(), wake);
         bool got = wake < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wake * 1000)));
         if (got) handle_event(e);

@@ -21,6 +21,8 @@ constexpr double WHOLE_FRAME_SHARE = 0.6;
 // Opaque covers remembered while dropping what they hide.
 constexpr std::size_t MAX_COVERS = 8;
 constexpr std::size_t MAX_CHANGED_RECTS = 12;
+// How long a new output size holds still before pictures are made for it.
+constexpr std::uint64_t RESIZE_SETTLE_MS = 250;
 
 std::vector<Renderer*>& live_renderers() {
     static std::vector<Renderer*> all;
@@ -149,10 +151,28 @@ void Renderer::set_output_size(int width, int height) {
     // The canvas fills the output from edge to edge along one side; the bars
     // of the other side start on whole pixels.
     Vec2 off{std::floor((out_w_ - CANVAS_WIDTH * s) / 2 + EDGE), std::floor((out_h_ - CANVAS_HEIGHT * s) / 2 + EDGE)};
-    if (s != scale_) pictures_->set_scale(s);
+    if (s != pictures_->scale()) {
+        if (drawn_once_) pictures_due_ms_ = SDL_GetTicks64() + RESIZE_SETTLE_MS;
+        else pictures_->set_scale(s);
+    }
     scale_ = s;
     offset_ = off;
     valid_ = false;
+}
+
+double Renderer::pictures_due_in() const {
+    if (pictures_due_ms_ == 0) return -1;
+    std::uint64_t now = SDL_GetTicks64();
+    return now >= pictures_due_ms_ ? 0 : (pictures_due_ms_ - now) / 1000.0;
+}
+
+void Renderer::settle_pictures() {
+    if (pictures_due_ms_ == 0 || SDL_GetTicks64() < pictures_due_ms_) return;
+    pictures_due_ms_ = 0;
+    if (scale_ != pictures_->scale()) {
+        pictures_->set_scale(scale_);
+        valid_ = false;
+    }
 }
 
 Vec2 Renderer::to_canvas(Vec2 p) const { return {(p.x - offset_.x) / scale_, (p.y - offset_.y) / scale_}; }
@@ -454,6 +474,8 @@ bool Renderer::find_changes(std::vector<SDL_Rect>* rects) const {
 // --- the tree ---
 
 void Renderer::record(SceneTree& tree, Color background) {
+    settle_pictures();
+    drawn_once_ = true;
     clips_.clear();
     frame_.clear();
     background_ = tree.transparent_background() ? Color(0, 0, 0, 0) : background;

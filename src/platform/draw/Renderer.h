@@ -91,6 +91,11 @@ public:
     // The same picture, drawing only what changed since the last frame
     // drawn into the same output. False when nothing did (nothing to show).
     bool draw_changes(SceneTree& tree, Color background = Color::black());
+    // After a resize, pictures are made again at the new scale only once the
+    // size has held still a moment (a window dragged by its corner passes
+    // through hundreds of sizes); until then they are stretched. Seconds
+    // until that is due, or a negative number when nothing waits.
+    double pictures_due_in() const;
     // The next draw_changes draws everything (the output lost its pixels).
     void invalidate() { valid_ = false; }
     // The rectangles of the output the last draw touched; everything when
@@ -129,6 +134,7 @@ private:
     };
 
     void apply_clip();
+    void settle_pictures();
     void draw_subtree(Node* node, int layer, std::vector<int>* layers_seen);
     void record(SceneTree& tree, Color background);
     void emit(Command c);
@@ -150,6 +156,8 @@ private:
     int out_w_ = CANVAS_WIDTH, out_h_ = CANVAS_HEIGHT;
     double scale_ = 1;
     Vec2 offset_;
+    bool drawn_once_ = false;
+    std::uint64_t pictures_due_ms_ = 0;  // 0: nothing waits
 
     bool recording_ = false;
     const void* owner_ = nullptr;
