@@ -20,12 +20,16 @@
 // give the peak memory there and, in a window, the CPU share while it rests.
 // QM_BENCH_STAGES=1 prints when each stage of a front-end start was reached.
 //   qm_bench --run typing|bare-typing|rest|screens [WxH]   one run of the loop figures
+//   qm_bench --week-window GAME SCRIPT   the memory of a scripted week played in a window
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cctype>
 #include <cmath>
@@ -573,6 +577,64 @@ int run_rest_screens() {
     return 0;
 }
 
+// A whole scripted week played by the game itself in a real window, its
+// memory read from the outside every quarter of a second: the peak, and how
+// it moves from the first client (the first time it passes the office's
+// level) to the week's end.
+int run_week_in_window(const char* game, const char* script) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::printf("a week in a window: no display (run under xvfb-run or a desktop)\n");
+        return 0;
+    }
+    std::string user = bench_user_dir();
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execl(game, game, "--user-dir", user.c_str(), "--fresh-user-dir", "--seed", "7", "--window", "1280x720",
+              "--script", script, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::vector<double> mb;
+    std::string status = "/proc/" + std::to_string(pid) + "/status";
+    int code = 0;
+    struct rusage usage {};
+    for (;;) {
+        pid_t done = wait4(pid, &code, WNOHANG, &usage);
+        if (done == pid) break;
+        std::FILE* f = std::fopen(status.c_str(), "r");
+        if (f) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f))
+                if (std::strncmp(line, "VmRSS:", 6) == 0) mb.push_back(std::atof(line + 6) / 1024.0);
+            std::fclose(f);
+        }
+        usleep(250000);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(user, ec);
+    if (mb.size() < 8) {
+        std::printf("a week in a window: the run ended too soon (exit %d)\n", WEXITSTATUS(code));
+        return 1;
+    }
+    // The office with its first client is the first time memory reaches
+    // nine tenths of the level the rest of the week keeps.
+    std::vector<double> late(mb.begin() + static_cast<std::ptrdiff_t>(mb.size() / 2), mb.end());
+    std::sort(late.begin(), late.end());
+    double level = late[late.size() / 2];
+    std::size_t first = 0;
+    while (first < mb.size() && mb[first] < 0.9 * level) ++first;
+    double at_first = mb[std::min(first, mb.size() - 1)];
+    double highest_after = *std::max_element(mb.begin() + static_cast<std::ptrdiff_t>(std::min(first, mb.size() - 1)), mb.end());
+    std::printf("a whole week played in a 1280x720 window (%s, exit %d, %.0f s): peak memory %.1f MB (goal: under 120 MB);\n"
+                "  %.1f MB when the office first fills, %.1f MB at the week's end (%+.1f %%; goal: under +10 %%),\n"
+                "  %.1f MB at the most in between\n",
+                std::filesystem::path(script).filename().c_str(), WEXITSTATUS(code), mb.size() * 0.25,
+                usage.ru_maxrss / 1024.0, at_first, mb.back(), (mb.back() / at_first - 1) * 100.0, highest_after);
+    return 0;
+}
+
 // Runs `--run WHAT` in a child process and returns what it printed.
 std::string run_child(const char* self, const std::vector<const char*>& args) {
     int fds[2];
@@ -640,6 +702,7 @@ std::string cell(double v, const char* fmt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--week-window") == 0) return run_week_in_window(argv[2], argv[3]);
     // "--run typing 1920x1080": a loop run in a window of that size.
     bool sized = argc == 4 && std::isdigit(static_cast<unsigned char>(argv[3][0]));
     if ((argc == 3 || sized) && std::strcmp(argv[1], "--run") == 0) {

@@ -15,7 +15,8 @@ add_custom_target(bench
   COMMAND $<TARGET_FILE:qm_office_bench>
   COMMAND $<TARGET_FILE:qm_office_bench> --window 1280x720
   COMMAND $<TARGET_FILE:qm_office_bench> --window 1920x1080
-  DEPENDS qm_bench qm_office_bench
+  COMMAND $<TARGET_FILE:qm_bench> --week-window $<TARGET_FILE:quillmoor> ${CMAKE_SOURCE_DIR}/tests/scripts/player_whole_week.qms
+  DEPENDS qm_bench qm_office_bench quillmoor
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   USES_TERMINAL
   COMMENT "Measuring the game against a bare SDL2 loop")
