@@ -91,6 +91,23 @@ bool busy(Game* game) {
     return game->CONTENT_TWEEN->is_active() || game->HUD_->tween()->is_active();
 }
 
+// The office of a started slot whose week intro and welcome are behind it.
+Game* open_office(App& app) {
+    SceneTree& tree = app.tree();
+    tree.set_scene_resolver([](const std::string& id, std::string* e) { return SceneRegistry::instance().instantiate(id, e); });
+    create_services(tree);
+    Save* save = Save::get();
+    save->save_name = "save1";
+    save->new_save("save1");
+    Value goals = Goals::values();
+    goals.get(1).set("intro", true);
+    goals.get(1).set("intro2", true);
+    save->data.get("progress").set("goals", goals);
+    tree.change_scene(Game::SCENE_ID);
+    tree.flush();
+    return dynamic_cast<Game*>(tree.current_scene());
+}
+
 // The office in a real window, a client waiting on a choice while
 // passers-by cross and both faces idle: the share of a core it takes
 // through the game's own loop, and the frames it presents.
@@ -109,18 +126,7 @@ int run_window(int w, int h) {
         return 1;
     }
     SceneTree& tree = app.tree();
-    tree.set_scene_resolver([](const std::string& id, std::string* e) { return SceneRegistry::instance().instantiate(id, e); });
-    create_services(tree);
-    Save* save = Save::get();
-    save->save_name = "save1";
-    save->new_save("save1");
-    Value goals = Goals::values();
-    goals.get(1).set("intro", true);
-    goals.get(1).set("intro2", true);
-    save->data.get("progress").set("goals", goals);
-    tree.change_scene(Game::SCENE_ID);
-    tree.flush();
-    auto* game = dynamic_cast<Game*>(tree.current_scene());
+    Game* game = open_office(app);
     if (!game) return 1;
     for (int guard = 0; guard < 60 * 600 && game->current_character.is_null(); ++guard) tree.step(STEP);
     for (int guard = 0; guard < 60 * 600; ++guard) {
@@ -191,18 +197,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     SceneTree& tree = app.tree();
-    tree.set_scene_resolver([](const std::string& id, std::string* e) { return SceneRegistry::instance().instantiate(id, e); });
-    create_services(tree);
-    Save* save = Save::get();
-    save->save_name = "save1";
-    save->new_save("save1");
-    Value goals = Goals::values();
-    goals.get(1).set("intro", true);
-    goals.get(1).set("intro2", true);
-    save->data.get("progress").set("goals", goals);
-    tree.change_scene(Game::SCENE_ID);
-    tree.flush();
-    auto* game = dynamic_cast<Game*>(tree.current_scene());
+    Game* game = open_office(app);
     if (!game) {
         std::fprintf(stderr, "office bench: the office did not open\n");
         return 1;
