@@ -23,6 +23,8 @@ constexpr std::size_t MAX_COVERS = 8;
 constexpr std::size_t MAX_CHANGED_RECTS = 12;
 // How long a new output size holds still before pictures are made for it.
 constexpr std::uint64_t RESIZE_SETTLE_MS = 250;
+// Fewer unchanged commands than this are cheaper drawn than kept.
+constexpr std::size_t MIN_SNAPSHOT_COMMANDS = 2;
 
 std::vector<Renderer*>& live_renderers() {
     static std::vector<Renderer*> all;
@@ -106,6 +108,7 @@ Renderer::~Renderer() {
     pictures_.reset();
     fonts_.reset();
     boxes_.reset();
+    if (snapshot_) SDL_DestroyTexture(snapshot_);
     std::erase(live_renderers(), this);
 }
 
@@ -369,28 +372,91 @@ void Renderer::execute(const Command& c, const SDL_Rect* within) {
 }
 
 void Renderer::replay_all() {
-    clear(background_);
-    for (const Command& c : frame_)
-        if (c.texture || c.color.a > 0) execute(c, nullptr);
+    std::size_t first = 0;
+    if (snap_use_ > 0) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        SDL_RenderCopy(sdl_, snapshot_, nullptr, nullptr);
+        first = snap_use_;
+    } else {
+        clear(background_);
+    }
+    for (std::size_t i = first; i < frame_.size(); ++i)
+        if (frame_[i].texture || frame_[i].color.a > 0) execute(frame_[i], nullptr);
     SDL_RenderSetClipRect(sdl_, nullptr);
     changed_.assign(1, SDL_Rect{0, 0, out_w_, out_h_});
     last_full_ = true;
 }
 
 void Renderer::replay_in(const std::vector<SDL_Rect>& rects) {
+    std::size_t first = snap_use_;
     for (const SDL_Rect& r : rects) {
-        // Clearing ignores the clip; a plain fill of the background does not.
         SDL_RenderSetClipRect(sdl_, &r);
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl_, background_.r8(), background_.g8(), background_.b8(), background_.a8());
-        SDL_RenderFillRect(sdl_, &r);
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-        for (const Command& c : frame_)
+        if (first > 0) {
+            SDL_RenderCopy(sdl_, snapshot_, &r, &r);
+        } else {
+            // Clearing ignores the clip; a plain fill of the background does not.
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl_, background_.r8(), background_.g8(), background_.b8(), background_.a8());
+            SDL_RenderFillRect(sdl_, &r);
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        }
+        for (std::size_t i = first; i < frame_.size(); ++i) {
+            const Command& c = frame_[i];
             if (SDL_HasIntersection(&c.bounds, &r) && (c.texture || c.color.a > 0)) execute(c, &r);
+        }
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
     changed_ = rects;
     last_full_ = false;
+}
+
+std::uint64_t Renderer::hash_of(const Command& c) {
+    std::uint64_t h = 0x51ed27;
+    h = mix(h, c.texture_id);
+    h = mix(h, rect_bits(c.dst));
+    h = mix(h, c.has_src ? rect_bits(c.src) : 1);
+    h = mix(h, c.has_clip ? rect_bits(c.clip) : 2);
+    h = mix(h, (static_cast<std::uint64_t>(c.color.r) << 24) | (c.color.g << 16) | (c.color.b << 8) | c.color.a);
+    h = mix(h, (static_cast<std::uint64_t>(c.alpha) << 8) | (static_cast<std::uint64_t>(c.blend) << 1) | c.flip);
+    return h;
+}
+
+void Renderer::prepare_snapshot() {
+    std::vector<std::uint64_t> now;
+    now.reserve(frame_.size());
+    for (const Command& c : frame_) now.push_back(hash_of(c));
+    snap_use_ = 0;
+    bool fits = snapshot_ && snap_w_ == out_w_ && snap_h_ == out_h_ && background_ == last_background_;
+    if (fits && !snap_hashes_.empty() && snap_hashes_.size() < now.size() &&
+        std::equal(snap_hashes_.begin(), snap_hashes_.end(), now.begin())) {
+        snap_use_ = snap_hashes_.size();
+    } else {
+        snap_hashes_.clear();
+        // What stayed the same since the last frame, from the bottom up, is
+        // likely to stay so: keep its picture when something above changes.
+        std::size_t same = 0;
+        while (same < now.size() && same < last_hashes_.size() && now[same] == last_hashes_[same]) ++same;
+        if (same >= MIN_SNAPSHOT_COMMANDS && same < now.size()) {
+            if (!snapshot_ || snap_w_ != out_w_ || snap_h_ != out_h_) {
+                if (snapshot_) SDL_DestroyTexture(snapshot_);
+                snapshot_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, out_w_, out_h_);
+                snap_w_ = out_w_;
+                snap_h_ = out_h_;
+                if (snapshot_) SDL_SetTextureBlendMode(snapshot_, SDL_BLENDMODE_NONE);
+            }
+            SDL_Texture* target = SDL_GetRenderTarget(sdl_);
+            if (snapshot_ && SDL_SetRenderTarget(sdl_, snapshot_) == 0) {
+                clear(background_);
+                for (std::size_t i = 0; i < same; ++i)
+                    if (frame_[i].texture || frame_[i].color.a > 0) execute(frame_[i], nullptr);
+                SDL_RenderSetClipRect(sdl_, nullptr);
+                SDL_SetRenderTarget(sdl_, target);
+                snap_hashes_.assign(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(same));
+                snap_use_ = same;
+            }
+        }
+    }
+    last_hashes_ = std::move(now);
 }
 
 void Renderer::drop_covered() {
@@ -426,14 +492,7 @@ std::vector<Renderer::Group> Renderer::groups_of(const std::vector<Command>& com
     for (const Command& c : commands) {
         if (groups.empty() || groups.back().owner != c.owner) groups.push_back({c.owner, 0x51ed27, {0, 0, 0, 0}});
         Group& g = groups.back();
-        std::uint64_t h = g.hash;
-        h = mix(h, c.texture_id);
-        h = mix(h, rect_bits(c.dst));
-        h = mix(h, c.has_src ? rect_bits(c.src) : 1);
-        h = mix(h, c.has_clip ? rect_bits(c.clip) : 2);
-        h = mix(h, (static_cast<std::uint64_t>(c.color.r) << 24) | (c.color.g << 16) | (c.color.b << 8) | c.color.a);
-        h = mix(h, (static_cast<std::uint64_t>(c.alpha) << 8) | (static_cast<std::uint64_t>(c.blend) << 1) | c.flip);
-        g.hash = h;
+        g.hash = mix(g.hash, hash_of(c));
         g.bounds = unite(g.bounds, c.bounds);
     }
     return groups;
@@ -498,6 +557,8 @@ void Renderer::record(SceneTree& tree, Color background) {
 void Renderer::draw_tree(SceneTree& tree, Color background) {
     update_output_size();
     record(tree, background);
+    snap_use_ = 0;
+    last_hashes_.clear();
     replay_all();
     last_groups_ = groups_of(frame_);
     last_background_ = background_;
@@ -509,6 +570,8 @@ bool Renderer::draw_changes(SceneTree& tree, Color background) {
     record(tree, background);
     std::vector<SDL_Rect> rects;
     bool whole = !valid_ || remapped || !(background_ == last_background_) || !find_changes(&rects);
+    if (whole) snap_hashes_.clear();
+    prepare_snapshot();
     bool drew = true;
     if (!whole) {
         SDL_Rect out{0, 0, out_w_, out_h_};

@@ -105,6 +105,9 @@ public:
     // Commands drawn by the last frame and those a cover left out.
     std::size_t commands_drawn() const { return frame_.size(); }
     std::size_t commands_covered() const { return covered_; }
+    // Leading commands of the last frame drawn from the kept picture of
+    // what lies under the changing parts (0: none).
+    std::size_t commands_from_snapshot() const { return snap_use_; }
 
     // Caches call this instead of SDL_DestroyTexture, so no frame keeps or
     // compares a texture that is gone.
@@ -140,6 +143,8 @@ private:
     void emit(Command c);
     void execute(const Command& c, const SDL_Rect* within);
     void replay_all();
+    void prepare_snapshot();
+    static std::uint64_t hash_of(const Command& c);
     void replay_in(const std::vector<SDL_Rect>& rects);
     void drop_covered();
     std::vector<Group> groups_of(const std::vector<Command>& commands) const;
@@ -169,6 +174,14 @@ private:
     bool last_full_ = true;
     std::size_t covered_ = 0;
     std::vector<SDL_Rect> changed_;
+    // The picture of the frame's first commands, kept while they stay the
+    // same: the still backdrop under rain, or under a line that types, is
+    // then one copy instead of every layer drawn again.
+    SDL_Texture* snapshot_ = nullptr;
+    int snap_w_ = 0, snap_h_ = 0;
+    std::vector<std::uint64_t> snap_hashes_;
+    std::vector<std::uint64_t> last_hashes_;
+    std::size_t snap_use_ = 0;
     std::unordered_map<SDL_Texture*, std::uint64_t> ids_;
     std::uint64_t next_id_ = 1;
 };
