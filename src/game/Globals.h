@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/SceneKeys.h"
 #include "platform/scene/Node.h"
 #include "platform/files/Value.h"
 
@@ -81,7 +82,7 @@ public:
     Value temp_comp_index;
     Value temp_post_end_scenes;
     Value story_keys = Value::array();
-    const std::string cutscene = "%%_";
+    const std::string cutscene{scene_keys::CUTSCENE_PREFIX};
     Value next_scene;
 
     CanvasLayer* CL = nullptr;
