@@ -115,7 +115,7 @@ fs::path Save::get_save_path(const std::string& name) const { return file_for(na
 bool Save::update_scenes(const std::string& scene_key) {
     // Setting an existing key keeps its place, so the table stays in the
     // order in which scenes were first started.
-    scenes.set(scene_key, scenes.get(scene_key).as_int() + 1);
+    scenes.set(scene_key, count_plus_one(scenes.get(scene_key)));
     return __save_database("scenes", scenes);
 }
 

@@ -49,6 +49,17 @@ TEST_F(SaveStore, SceneCountsGrowAndKeepTheOrderOfFirstStart) {
     EXPECT_EQ(save().scenes, want);
 }
 
+TEST_F(SaveStore, ASceneCountAtTheTopOfItsRangeStaysThere) {
+    store("scenes.dat", Value::dict({{"week1_intro", INT64_MAX}, {"idle_day1", INT64_MAX - 1}}));
+    start();
+    EXPECT_TRUE(save().update_scenes("week1_intro"));
+    EXPECT_TRUE(save().update_scenes("idle_day1"));
+    EXPECT_TRUE(save().update_scenes("idle_day1"));
+    Value want = Value::dict({{"week1_intro", INT64_MAX}, {"idle_day1", INT64_MAX}});
+    EXPECT_EQ(save().scenes, want);
+    EXPECT_EQ(stored("scenes.dat"), want);
+}
+
 TEST_F(SaveStore, AFreshSlotLoadsBackAsExactlyProgressAndItsTimestamp) {
     start();
     save().save_name = "save2";
