@@ -68,6 +68,8 @@ int check_story_command(const std::filesystem::path& story_dir, std::ostream& ou
         return 1;
     }
     std::vector<StoryError> prologue_errors = StoryChecker::check_references(*prologue.table);
+    std::vector<StoryError> prologue_gaps = StoryChecker::check_prologue(*prologue.table);
+    prologue_errors.insert(prologue_errors.end(), prologue_gaps.begin(), prologue_gaps.end());
     out << "MainIntro: " << counted(prologue.table->entries().size(), "entry", "entries") << ", "
         << counted(prologue.table->line_count(), "line", "lines") << ", "
         << (prologue_errors.empty() ? std::string("ok") : counted(prologue_errors.size(), "error", "errors")) << "\n";

@@ -9,6 +9,7 @@
 #include "engine/StoryLook.h"
 #include "engine/StoryManager.h"
 #include "engine/StoryPlayer.h"
+#include "engine/StoryChecker.h"
 #include "engine/StoryFileParser.h"
 #include "engine/DialogueBox.h"
 #include "engine/StoryTable.h"
@@ -59,8 +60,17 @@ bool MainIntro::load_prologue() {
     std::filesystem::path file = STORYPLAYER->story_dir.empty() ? Resources::dir() / "story" / TABLE
                                                                  : STORYPLAYER->story_dir / TABLE;
     StoryFileParser::ParseResult result = StoryFileParser::load_file(file);
-    if (!result.ok()) {
-        std::string message = "The prologue cannot be loaded: " + result.error.to_string() +
+    std::vector<StoryError> gaps;
+    if (result.ok()) {
+        gaps = StoryChecker::check_references(*result.table);
+        std::vector<StoryError> more = StoryChecker::check_prologue(*result.table);
+        gaps.insert(gaps.end(), more.begin(), more.end());
+    }
+    if (!result.ok() || !gaps.empty()) {
+        // A table that would stall is not played: the screen offers its way
+        // out at once instead of an empty box.
+        std::string message = "The prologue cannot be played: " +
+                              (result.ok() ? gaps.front().to_string() : result.error.to_string()) +
                               ". Fix the story file (quillmoor --check-story lists every problem).";
         std::fprintf(stderr, "quillmoor: %s\n", message.c_str());
         dprint(message);
