@@ -110,7 +110,7 @@ void replace_all(std::string& text, std::string_view what, std::string_view with
     }
 }
 
-std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string in_quotes(std::string_view text) { return StoryError::quote(text); }
 
 std::string upper(std::string text) {
     for (char& c : text) {
