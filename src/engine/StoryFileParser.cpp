@@ -450,7 +450,18 @@ StoryFileParser::ParseResult StoryFileParser::parse(std::string_view text, const
     return result;
 }
 
+namespace {
+StoryFileParser::FileGuard g_file_guard = nullptr;
+}  // namespace
+
+void StoryFileParser::set_file_guard(FileGuard guard) { g_file_guard = guard; }
+
 StoryFileParser::ParseResult StoryFileParser::load_file(const std::filesystem::path& path, int week) {
+    if (std::string refusal = g_file_guard ? g_file_guard(path) : std::string(); !refusal.empty()) {
+        ParseResult result;
+        result.error = StoryError{path_to_utf8(path), 0, refusal};
+        return result;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         ParseResult result;

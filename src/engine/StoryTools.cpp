@@ -7,6 +7,8 @@
 #include "engine/StoryExport.h"
 #include "engine/StoryFileParser.h"
 #include "engine/StoryLint.h"
+#include "platform/files/Portable.h"
+#include "platform/files/Resources.h"
 
 namespace qm {
 
@@ -76,6 +78,13 @@ int check_story_command(const std::filesystem::path& story_dir, std::ostream& ou
     for (const StoryError& error : prologue_errors) err << error.to_string() << "\n";
     sound = sound && prologue_errors.empty();
     return sound ? 0 : 1;
+}
+
+std::string story_file_refusal(const std::filesystem::path& file) {
+    std::filesystem::path target;
+    if (!Resources::leads_outside(file, &target)) return {};
+    return "the story file is a link that leads outside the data folder (to " + path_to_utf8(target) +
+           "); it is not read. Copy the file into the folder instead.";
 }
 
 int export_story_command(const std::filesystem::path& story_dir, int week, std::ostream& out, std::ostream& err) {
