@@ -329,18 +329,20 @@ TEST_F(SaveStore, ADamagedFileThatCannotBeMovedAsideIsNeverWrittenOver) {
 #else
     if (::geteuid() == 0) GTEST_SKIP() << "root may write into read-only folders";
 #endif
-    write_raw("progress.dat", "not a value");
+    write_raw("save1.dat", "not a value");
     ::testing::internal::CaptureStderr();
     start();
+    EXPECT_TRUE(save().__load_database("save1").is_null());
     namespace fs = std::filesystem;
+    const Value slot = Value::dict({{"progress", Value::dict()}, {"savetitle", "then"}});
     // The folder turns read-only: the move fails, and so does the write.
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(save().__save_database("progress", Value::dict({{"seen", Value::array()}})));
+    EXPECT_FALSE(save().__save_database("save1", slot));
     fs::permissions(dir_, fs::perms::owner_all);
     // Writable again: the damaged bytes are kept aside before the write.
-    EXPECT_TRUE(save().__save_database("progress", Value::dict({{"seen", Value::array()}})));
+    EXPECT_TRUE(save().__save_database("save1", slot));
     ::testing::internal::GetCapturedStderr();
-    auto asides = asides_of(dir_, "progress.dat");
+    auto asides = asides_of(dir_, "save1.dat");
     ASSERT_EQ(asides.size(), 1u);
     std::ifstream in(asides[0], std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "not a value");
