@@ -19,6 +19,9 @@ struct MarkupCase {
     int characters;
 };
 
+// Printed by what it is, so the test's name stays the same build after build.
+void PrintTo(const MarkupCase& c, std::ostream* out) { *out << c.name; }
+
 class RichTextMarkup : public ::testing::TestWithParam<MarkupCase> {};
 
 TEST_P(RichTextMarkup, StripsKnownTagsAndCountsCodePoints) {

@@ -32,6 +32,9 @@ struct SequenceCase {
     const char* achievement;  // reached by the conclusion, or ""
 };
 
+// Printed by what it is, so the test's name stays the same build after build.
+void PrintTo(const SequenceCase& c, std::ostream* out) { *out << c.name; }
+
 class Sequences : public testing::SceneFlowTest, public ::testing::WithParamInterface<SequenceCase> {};
 
 TEST_P(Sequences, ConcludeWithTheirWeekFlagOneSaveAndOneChangeOfScreen) {
