@@ -128,12 +128,14 @@ namespace {
 
 // The shipped week-1 table with one thing broken, as a writer's slip or a
 // damaged copy would break it: each must be reported, none may check "ok".
-std::string shipped_week1() {
-    std::ifstream in(std::string(QM_SOURCE_DIR) + "/data/story/Story1.txt", std::ios::binary);
+std::string shipped_story(const std::string& file) {
+    std::ifstream in(std::string(QM_SOURCE_DIR) + "/data/story/" + file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+std::string shipped_week1() { return shipped_story("Story1.txt"); }
 
 // Deletes the first line after `after` (a "=== key||" line or any line)
 // that begins with `prefix`.
@@ -210,13 +212,6 @@ TEST(StoryCompleteness, ADamagedWeekOneTableIsReportedWithWhatIsMissing) {
     }
 }
 
-std::string shipped_prologue() {
-    std::ifstream in(std::string(QM_SOURCE_DIR) + "/data/story/MainIntro.txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     std::size_t at = text.find(from);
     if (at == std::string::npos) return "(no " + from + ")";
@@ -224,7 +219,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }
 
 TEST(StoryCompleteness, ABrokenPrologueIsReportedWhereItWouldStall) {
-    const std::string full = shipped_prologue();
+    const std::string full = shipped_story("MainIntro.txt");
     auto check = [](const std::string& text) {
         StoryFileParser::ParseResult result = StoryFileParser::parse(text, "data/story/MainIntro.txt");
         EXPECT_TRUE(result.ok()) << result.error.to_string();
