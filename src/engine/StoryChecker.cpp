@@ -229,7 +229,7 @@ std::vector<StoryError> StoryChecker::check_prologue(const StoryTable& table) {
                 stop("it ends in neither an outcome nor a choice; end the last scene with \"-> " + scene +
                      PROLOGUE_DONE + "\" or name the next scene.");
             for (const std::string& outcome : outcomes) {
-                if (outcome.ends_with(PROLOGUE_DONE)) continue;
+                if (scene_keys::is_intro_done(outcome)) continue;
                 if (table.has_scene(outcome)) {
                     todo.push_back(outcome);
                 } else if (scene_named_by(outcome) != outcome) {
