@@ -29,6 +29,7 @@
 #include "characters/Monster.h"
 #include "game/Shadows.h"
 #include "ui/ChoiceButton.h"
+#include "ui/WayBack.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
@@ -842,6 +843,15 @@ void Game::_on_Menu_pressed() {
 void Game::_on_LeaveConfirm_leave() {
     if (SceneTree* t = tree()) t->set_paused(false);
     if (Globals* g = globals()) g->change_scene("game/Menu");
+}
+
+void Game::_unhandled_input(InputEvent& event) {
+    if (CALENDAR->showing && InputMap::instance().is_action_pressed(event, "cancel")) {
+        event.handled = true;
+        CALENDAR->show_calendar(false);
+        return;
+    }
+    press_way_back(event, MENU);
 }
 
 void Game::_on_LeaveConfirm_stay() {

@@ -53,6 +53,9 @@ public:
     Value prototype_chararacter;  // client id or null
     bool developer_version = false;
     bool gallery_mode = false;
+    // The main menu left for a screen of its list (the gallery, the
+    // achievements, the prologue): coming back, it opens on the list.
+    bool menu_list_on_return = false;
     Value current_scene;          // scene key or null
     double text_speed = 0.05;
     bool full_screen = false;
