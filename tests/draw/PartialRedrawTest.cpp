@@ -131,6 +131,8 @@ TEST_P(PartialRedraw, DrawsTheSamePixelsAsAWholeFrame) {
         scene.tree.step(1.0 / 60);
         w.renderer->draw_changes(scene.tree);
         if (!w.renderer->last_draw_full()) ++partial_frames;
+        // Text a slow frame left for the next one comes first.
+        while (w.renderer->unfinished()) w.renderer->draw_changes(scene.tree);
         std::vector<Uint32> partial = w.pixels();
         w.renderer->invalidate();
         w.renderer->draw_changes(scene.tree);

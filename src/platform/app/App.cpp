@@ -295,6 +295,8 @@ void App::draw_and_present() {
         renderer_->fonts().release_unused();
         renderer_->boxes().release_unused();
     }
+    // Text left for the next frame is drawn then.
+    if (renderer_->unfinished()) tree_.request_redraw();
     if (drew) {
         if (renderer_->last_draw_full() || !window_) {
             SDL_RenderPresent(sdl_renderer_);

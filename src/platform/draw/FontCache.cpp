@@ -130,6 +130,12 @@ FontCache::Run FontCache::run(SDL_Renderer* renderer, const std::string& text, i
         it->second.last_use = clock_;
         return it->second.run;
     }
+    // Past the frame's time for new text, the rest waits for the next frame.
+    if (budget_ticks_ > 0 && spent_ticks_ >= budget_ticks_) {
+        deferred_ = true;
+        return {};
+    }
+    Uint64 started = SDL_GetPerformanceCounter();
     Run made;
     if (TTF_Font* f = font(pixel_size, style)) {
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{color.r, color.g, color.b, 255})) {
@@ -142,6 +148,7 @@ FontCache::Run FontCache::run(SDL_Renderer* renderer, const std::string& text, i
             SDL_FreeSurface(s);
         }
     }
+    spent_ticks_ += SDL_GetPerformanceCounter() - started;
     std::size_t bytes = static_cast<std::size_t>(made.width) * static_cast<std::size_t>(made.height) * 4;
     if (runs_.size() >= MAX_RUNS || bytes_ + bytes > MAX_RUN_BYTES) evict_oldest(bytes);
     runs_[key] = {made, bytes, clock_};
@@ -184,6 +191,13 @@ void FontCache::release_unused() {
             ++it;
         }
     }
+}
+
+void FontCache::begin_frame(double budget_ms) {
+    frame_start_ = clock_;
+    spent_ticks_ = 0;
+    deferred_ = false;
+    budget_ticks_ = budget_ms > 0 ? static_cast<Uint64>(budget_ms / 1000.0 * static_cast<double>(SDL_GetPerformanceFrequency())) : 0;
 }
 
 int FontCache::scaled_size(int pixel_size, double scale) {

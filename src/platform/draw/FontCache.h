@@ -44,7 +44,10 @@ public:
     std::size_t run_bytes() const { return bytes_; }
     void clear_runs();
     // A frame starts: the runs it draws stay at least until the next one.
-    void begin_frame() { frame_start_ = clock_; }
+    // With a budget, new runs are made for that many milliseconds at most;
+    // the rest come back empty, and deferred() says the frame is unfinished.
+    void begin_frame(double budget_ms = 0);
+    bool deferred() const { return deferred_; }
     // Lets go of every run the last frame did not draw (after a screen change).
     void release_unused();
     // The pixel size text of `pixel_size` on the canvas is drawn at on an
@@ -71,6 +74,8 @@ private:
     std::uint64_t clock_ = 0;
     std::uint64_t frame_start_ = 0;
     std::size_t bytes_ = 0;
+    Uint64 budget_ticks_ = 0, spent_ticks_ = 0;
+    bool deferred_ = false;
 };
 
 }  // namespace qm

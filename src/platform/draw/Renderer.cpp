@@ -23,6 +23,9 @@ constexpr std::size_t MAX_COVERS = 8;
 constexpr std::size_t MAX_CHANGED_RECTS = 12;
 // How long a new output size holds still before pictures are made for it.
 constexpr std::uint64_t RESIZE_SETTLE_MS = 250;
+// New text a window frame may make, in milliseconds; a page of lines opened
+// at once shows over the next frames instead of stalling one.
+constexpr double TEXT_BUDGET_MS = 8;
 // Fewer unchanged commands than this are cheaper drawn than kept.
 constexpr std::size_t MIN_SNAPSHOT_COMMANDS = 2;
 
@@ -532,13 +535,15 @@ bool Renderer::find_changes(std::vector<SDL_Rect>* rects) const {
 
 // --- the tree ---
 
-void Renderer::record(SceneTree& tree, Color background) {
+bool Renderer::unfinished() const { return fonts_->deferred(); }
+
+void Renderer::record(SceneTree& tree, Color background, double text_budget_ms) {
     settle_pictures();
     drawn_once_ = true;
     clips_.clear();
     frame_.clear();
     background_ = tree.transparent_background() ? Color(0, 0, 0, 0) : background;
-    fonts_->begin_frame();
+    fonts_->begin_frame(text_budget_ms);
     boxes_->begin_frame();
     recording_ = true;
     std::vector<int> layers{0};
@@ -567,7 +572,7 @@ void Renderer::draw_tree(SceneTree& tree, Color background) {
 
 bool Renderer::draw_changes(SceneTree& tree, Color background) {
     bool remapped = update_output_size();
-    record(tree, background);
+    record(tree, background, TEXT_BUDGET_MS);
     std::vector<SDL_Rect> rects;
     bool whole = !valid_ || remapped || !(background_ == last_background_) || !find_changes(&rects);
     if (whole) snap_hashes_.clear();

@@ -96,6 +96,9 @@ public:
     // through hundreds of sizes); until then they are stretched. Seconds
     // until that is due, or a negative number when nothing waits.
     double pictures_due_in() const;
+    // Whether the last draw_changes left text out to keep within its frame
+    // (a page of new lines opened at once): the next frame brings the rest.
+    bool unfinished() const;
     // The next draw_changes draws everything (the output lost its pixels).
     void invalidate() { valid_ = false; }
     // The rectangles of the output the last draw touched; everything when
@@ -139,7 +142,7 @@ private:
     void apply_clip();
     void settle_pictures();
     void draw_subtree(Node* node, int layer, std::vector<int>* layers_seen);
-    void record(SceneTree& tree, Color background);
+    void record(SceneTree& tree, Color background, double text_budget_ms = 0);
     void emit(Command c);
     void execute(const Command& c, const SDL_Rect* within);
     void replay_all();
