@@ -17,9 +17,11 @@
 #include "office/OfficeWorld.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Label.h"
+#include "platform/audio/AudioPlayer.h"
 #include "platform/controls/RichTextLabel.h"
 #include "platform/draw/AnimatedSprite.h"
 #include "platform/scene/AnimationPlayer.h"
+#include "sound/Sound.h"
 #include "ui/ChoiceButton.h"
 
 namespace qm::testing {
@@ -168,6 +170,8 @@ TEST_F(EncounterTest, ARefusedClientGivesAReasonAndLeaves) {
     walk_to_amount(game, "customer1");
     game->_on_Loan_confirmed(0);
     EXPECT_EQ(game->current_scene, Value("customer1_amount0"));
+    ASSERT_TRUE(Sound::get());
+    EXPECT_EQ(Sound::get()->STING->stream_path(), Sound::sting_path(Sound::STING_LOAN_REFUSED));
     route(game, "customer1_amount0_end");
     EXPECT_EQ(game->current_encounter, Value("customer1_reason"));
     EXPECT_EQ(labels(game), (std::vector<std::string>{"No Funds", "Not Fit", "Dont Say"}));
@@ -178,6 +182,7 @@ TEST_F(EncounterTest, ARefusedClientGivesAReasonAndLeaves) {
     EXPECT_EQ(game->current_scene, Value("customer1_rejected"));
     route(game, "customer1_rejected_end");
     EXPECT_EQ(globals().temp_scene, Value("customer1_end_b_1"));
+    EXPECT_EQ(Sound::get()->STING->stream_path(), Sound::sting_path(Sound::STING_CLIENT_LEAVING));
     EXPECT_EQ(game->HUD_->anim()->current_animation(), "fade_out");
     // The decisions are in the slot file already.
     Value stored = this->stored("save1.dat");
@@ -203,6 +208,8 @@ TEST_F(EncounterTest, PicksOfCollateralAndDeadlineAreRecordedAsSceneKeys) {
     route(game, "customer4_postinfo_end");
     globals().budget = 50000;
     game->_on_Loan_confirmed(6000);
+    ASSERT_TRUE(Sound::get());
+    EXPECT_EQ(Sound::get()->STING->stream_path(), Sound::sting_path(Sound::STING_LOAN_CONFIRMED));
     route(game, "customer4_amount2_end");
     route(game, "customer4_collateralintro_end");
     pick(game, "Wedding Ring");
@@ -233,6 +240,8 @@ TEST_F(EncounterTest, TheRoomsObjectsWaitWhileAClientIsAtTheDesk) {
     walk_to_amount(game, "customer4");
     globals().budget = 50000;
     game->_on_Loan_confirmed(6000);
+    ASSERT_TRUE(Sound::get());
+    EXPECT_EQ(Sound::get()->STING->stream_path(), Sound::sting_path(Sound::STING_LOAN_CONFIRMED));
     route(game, "customer4_amount2_end");
     route(game, "customer4_collateralintro_end");
     // The collateral list waits for a pick and no scene runs: a look at the
