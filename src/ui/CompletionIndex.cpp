@@ -160,7 +160,17 @@ std::vector<std::string> CompletionIndex::clients_of_week() {
         if (targets.is_dict())
             for (const auto& entry : targets.items()) clients.push_back(entry.first.as_string());
     }
-    if (clients.empty()) clients = client_ids();
+    if (clients.empty()) return client_ids();
+    // The marks fall on the first figures, one per client who got what they
+    // truly needed: those clients stand first, so each mark lands on its own
+    // client's portrait (the rest keep the targets' order).
+    Value targets = save->data.get("progress").get("goals").get(globals->week).get("targets");
+    std::stable_partition(clients.begin(), clients.end(), [&targets](const std::string& client) {
+        Value record = targets.get(client);
+        const std::int64_t received = record.get("received").as_int(0);
+        const std::int64_t need = record.get("need").as_int(0);
+        return received > 0 && need != 0 && received >= need;
+    });
     return clients;
 }
 

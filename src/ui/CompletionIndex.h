@@ -52,7 +52,8 @@ public:
     void _on_EndScene_pressed();
 
     // The clients the figures stand for, in order: the week's targets (or
-    // the usual eight when the save holds none).
+    // the usual eight when the save holds none), those who got what they
+    // truly needed first, so the marks fall on them.
     static std::vector<std::string> clients_of_week();
     // The name under a client's figure: the one the player learned.
     static std::string shown_name(const std::string& client);

@@ -179,6 +179,24 @@ TEST_F(Completion, EachFigureIsItsClientsPortraitWithTheNameLearnedAtTheDesk) {
     EXPECT_NE(screen.entries[0]->PORTRAIT->modulate(), screen.entries[1]->PORTRAIT->modulate());
 }
 
+TEST_F(Completion, TheMarksFallOnTheClientsWhoGotWhatTheyTrulyNeeded) {
+    // monster1 and monster3 got at least their need; monster2 got less.
+    store_targets({{"monster1", Value::dict({{"need", 8000}, {"received", 9000}})},
+                   {"monster2", Value::dict({{"need", 5000}, {"received", 1000}})},
+                   {"monster3", Value::dict({{"need", 12000}, {"received", 12000}})},
+                   {"customer1", Value::dict({{"received", 3000}})}});
+    CompletionIndex& screen = open(2, 8);
+    time_to_end_scene(screen);
+    std::vector<std::string> marked, order;
+    for (CompletionIndexPerson* figure : screen.entries) {
+        order.push_back(figure->client());
+        if (figure->marked()) marked.push_back(figure->client());
+    }
+    EXPECT_EQ(marked, (std::vector<std::string>{"monster1", "monster3"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"monster1", "monster3", "monster2", "customer1", "customer2",
+                                               "customer3", "customer4", "customer5"}));
+}
+
 TEST_F(Completion, ThePostEndListFollowsTheWeeksTargetsNotTheRuleTable) {
     store_targets({{"customer5", Value::dict({{"received2", "customer5_amount2"}})},
                    {"customer1", Value::dict({{"collateral", "customer1_collateral_necklace"}})},
