@@ -45,6 +45,17 @@ function(show_only text_var wanted)
   set(${text_var} "${text}" PARENT_SCOPE)
 endfunction()
 
+# Rewrites a frame only when it changed, so the build stays quiet.
+function(write_if_changed target text)
+  set(old "")
+  if(EXISTS ${target})
+    file(READ ${target} old)
+  endif()
+  if(NOT old STREQUAL text)
+    file(WRITE ${target} "${text}")
+  endif()
+endfunction()
+
 # frame name, eyes, mouth, breath scale (1 = at rest)
 set(frames
   "idle_0|eyes-open|mouth-shut|1"
@@ -70,15 +81,7 @@ foreach(frame ${frames})
       "<g id=\"breath\" transform=\"translate(${cx} ${h}) scale(${lift} ${lift}) translate(-${cx} -${h})\""
       text "${text}")
   endif()
-  set(target ${OUT}/${name}.svg)
-  # Rewrite only when the frame changed, so the build stays quiet.
-  set(old "")
-  if(EXISTS ${target})
-    file(READ ${target} old)
-  endif()
-  if(NOT old STREQUAL text)
-    file(WRITE ${target} "${text}")
-  endif()
+  write_if_changed(${OUT}/${name}.svg "${text}")
 endforeach()
 
 # The portrait (the completion screen's small picture of the client): the
@@ -98,11 +101,4 @@ show_only(text eyes-open eyes-open eyes-shut)
 show_only(text mouth-shut mouth-shut mouth-mid mouth-open)
 string(REGEX REPLACE "width=\"${w}\" height=\"${h}\" viewBox=\"0 0 ${w} ${h}\""
   "width=\"${side}\" height=\"${side}\" viewBox=\"${px} ${py} ${side} ${side}\"" text "${text}")
-set(target ${OUT}/portrait.svg)
-set(old "")
-if(EXISTS ${target})
-  file(READ ${target} old)
-endif()
-if(NOT old STREQUAL text)
-  file(WRITE ${target} "${text}")
-endif()
+write_if_changed(${OUT}/portrait.svg "${text}")
