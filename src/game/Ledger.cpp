@@ -257,7 +257,7 @@ void Ledger::lay_out(const Value& week_record) {
             terms = "Refused" + (e.reason.empty() ? std::string() : ": " + e.reason);
         } else {
             for (const std::string* t : {&e.collateral, &e.interest, &e.deadline})
-                if (!t->empty()) terms += (terms.empty() ? "" : "  \u00b7  ") + *t;
+                if (!t->empty()) terms += (terms.empty() ? "" : " \u00b7 ") + *t;
         }
         add_label(*row, "Terms", terms, FontStyle::Hand, 30, e.refused ? HAND_RED : HAND_INK,
                   {RULE_TERMS + CELL_PAD, 0, PAGE_W - MARGIN_RIGHT - RULE_TERMS - CELL_PAD, ROW_H});

@@ -59,7 +59,7 @@ CompletionIndexPerson::CompletionIndexPerson() : Control("CompletionIndexPerson"
 
 void CompletionIndexPerson::set_client(const std::string& client_id, const std::string& shown_name) {
     client_ = client_id;
-    PORTRAIT->set_picture(client_id.empty() ? std::string() : figure_frame(client_id, "portrait"));
+    PORTRAIT->set_picture(client_id.empty() ? std::string(UNKNOWN_PORTRAIT) : figure_frame(client_id, "portrait"));
     PORTRAIT->set_picture_size(WINDOW.size);
     NAME->set_text(shown_name);
 }

@@ -19,6 +19,8 @@ class CompletionIndexPerson : public Control {
 public:
     static constexpr const char* SCENE_ID = "ui/CompletionIndexPerson";
     static constexpr const char* PICTURE = "assets/interface/completetion_person.png";
+    // A client the week has no figure for stands as a silhouette.
+    static constexpr const char* UNKNOWN_PORTRAIT = "assets/interface/completetion_person_unknown.svg";
     static constexpr Vec2 SIZE{196, 256};
     // The card's open window, where the portrait shows.
     static constexpr Rect2 WINDOW{10, 10, 176, 176};
