@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/scene/Node.h"
 #include "platform/files/Value.h"
@@ -31,6 +32,9 @@ public:
     Globals();
     ~Globals() override;
     static Globals* get();
+    // The week in play, or week 1 with a developer message naming `who`
+    // when the game's services are not running.
+    static int week_in_play(std::string_view who);
 
     // Replaces the building of the children CL/Notification and Achievements
     // in every Globals made afterwards: the factory runs in the constructor,
@@ -63,8 +67,14 @@ public:
     const std::string currency = "₱";
     std::int64_t budget = 245800;
     std::int64_t new_budget = 0;
-    std::int64_t loans = 1923529;
+    // The office's loans total before this slot lent anything; the office
+    // adds what the slot in use has lent (Encounters::lent_so_far).
+    static constexpr std::int64_t LOANS_START = 1923529;
+    std::int64_t loans = LOANS_START;
     Value names = Value::dict();       // speaker tag → display name
+    Value captions = Value::dict();    // question topic → button caption, where the key reads badly
+    // The caption the writer gave `topic`, or `fallback` when there is none.
+    std::string caption_of(const std::string& topic, const std::string& fallback) const;
     Value true_names = Value::dict();  // "CUSTOMER1" … → full name
     std::string active_monster = "monster1";
     Value temp_scene;
@@ -109,6 +119,8 @@ protected:
 private:
     void start_up();
     void fill_true_names();
+    // The writer's name plates and captions (data/story/NamePlates.txt).
+    void fill_name_plates();
     void apply_full_screen() const;
     void _on_Anim_animation_finished(const std::string& name);
     void _on_Anim_animation_started(const std::string& name);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/Roster.h"
+#include "engine/SceneKeys.h"
+
 #include "game/Game.h"
 #include "game/Globals.h"
 #include "platform/controls/Button.h"
@@ -51,18 +54,17 @@ constexpr Color RULE_INK{0.043, 0.063, 0.125, 0.8};
 constexpr const char* NO_WEEK = "No week is in play.";
 constexpr const char* NOBODY_YET = "Nobody has been served yet tonight.";
 // The arrival order of the night, which the page follows.
-constexpr const char* CLIENTS[] = {"customer1", "monster1", "customer2", "customer3",
-                                   "monster2",  "customer4", "customer5", "monster3"};
+std::vector<std::string> arrival_order() {
+    auto roster = Roster::for_week(Globals::week_in_play("the ledger"));
+    return roster ? roster->arrival_order() : std::vector<std::string>{};
+}
 
 std::string money(std::int64_t amount) { return "\u20b1" + Globals::number_format(amount); }
 
 // "customer1_collateral_wedding_ring" → "Wedding Ring".
 std::string choice_label(const Value& key, const std::string& client, const std::string& stage) {
     if (!key.is_string()) return "";
-    std::string k = key.as_string();
-    std::string prefix = client + "_" + stage + "_";
-    if (k.rfind(prefix, 0) == 0) k = k.substr(prefix.size());
-    return Game::title_case(k);
+    return Game::button_caption(scene_keys::member_of(key.as_string(), scene_keys::stage_key(client, stage)));
 }
 
 std::string client_name(const std::string& client) {
@@ -136,8 +138,7 @@ std::vector<Ledger::Entry> Ledger::entries(const Value& week_record) {
     bool ended = week_record.get("end").is_bool() && week_record.get("end").as_bool();
     Value rules = CompletionIndex::get_post_scenes();
 
-    for (const char* id : CLIENTS) {
-        const std::string client = id;
+    for (const std::string& client : arrival_order()) {
         const Value* record = targets->find(client);
         if (!record || !record->is_dict()) continue;
         Value received = record->get("received");

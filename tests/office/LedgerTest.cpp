@@ -4,6 +4,7 @@
 #include "game/Ledger.h"
 #include "platform/controls/Label.h"
 #include "platform/draw/Renderer.h"
+#include "platform/files/Portable.h"
 #include "scripts/Goals.h"
 
 namespace qm {
@@ -90,6 +91,20 @@ TEST(Ledger, ThePageIsRuledInColumnsWithTheDateAndTheNightsTotals) {
     EXPECT_GE(page->position().y, 0);
     EXPECT_LE(page->position().y + page->size().y, Renderer::CANVAS_HEIGHT);
     EXPECT_EQ(text("Totals/Lent"), "40,000");
+}
+
+// Without the game's services the ledger still reads week 1, and says so
+// once to the developer instead of falling back in silence.
+TEST(Ledger, WithoutTheServicesSaysOnceWhichWeekItReads) {
+    set_env("QM_DPRINT", "1");
+    ::testing::internal::CaptureStderr();
+    Ledger::entries_text(Goals::values().get(1));
+    Ledger::entries_text(Goals::values().get(1));
+    std::string said = ::testing::internal::GetCapturedStderr();
+    unset_env("QM_DPRINT");
+    const std::string message = "Globals is not running, so the ledger uses week 1";
+    ASSERT_THAT(said, HasSubstr(message));
+    EXPECT_EQ(said.find(message), said.rfind(message));
 }
 
 }  // namespace
