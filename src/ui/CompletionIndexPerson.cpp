@@ -5,6 +5,7 @@
 #include "platform/controls/Label.h"
 #include "platform/draw/Sprite.h"
 #include "platform/draw/Theme.h"
+#include "platform/files/Resources.h"
 #include "platform/scene/AnimationPlayer.h"
 
 namespace qm {
@@ -59,7 +60,8 @@ CompletionIndexPerson::CompletionIndexPerson() : Control("CompletionIndexPerson"
 
 void CompletionIndexPerson::set_client(const std::string& client_id, const std::string& shown_name) {
     client_ = client_id;
-    PORTRAIT->set_picture(client_id.empty() ? std::string(UNKNOWN_PORTRAIT) : figure_frame(client_id, "portrait"));
+    const std::string portrait = client_id.empty() ? std::string() : figure_frame(client_id, "portrait");
+    PORTRAIT->set_picture(!portrait.empty() && Resources::exists(portrait) ? portrait : std::string(UNKNOWN_PORTRAIT));
     PORTRAIT->set_picture_size(WINDOW.size);
     NAME->set_text(shown_name);
 }
