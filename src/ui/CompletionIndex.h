@@ -63,6 +63,7 @@ public:
 
 protected:
     void _ready() override;
+    void _unhandled_input(InputEvent& event) override;
 
 private:
     void layout_rows();
