@@ -195,9 +195,10 @@ std::string CompletionIndex::shown_name(const std::string& client) {
         if (record.is_dict() && record.get("received").is_null() && record.get("reason").is_null())
             return UNKNOWN_NAME;
     }
-    std::string tag;
-    for (char c : client) tag += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const Value* name = globals->true_names.find(tag);
+    auto roster = Roster::for_week(globals->week);
+    const RosterClient* known = roster ? roster->find(client) : nullptr;
+    if (!known) return UNKNOWN_NAME;
+    const Value* name = globals->true_names.find(known->tag);
     if (!name || !name->is_string() || name->as_string() == "CLIENT") return UNKNOWN_NAME;
     return known_as(name->as_string());
 }
