@@ -156,6 +156,8 @@ public:
 protected:
     void _ready() override;
     void _process(double delta) override;
+    // Esc closes the calendar, or with nothing open does what Menu does.
+    void _unhandled_input(InputEvent& event) override;
 
 private:
     void build();

@@ -24,6 +24,7 @@
 #include "scenes/scene_script.h"
 #include "scripts/Save.h"
 #include "sound/Sound.h"
+#include "ui/WayBack.h"
 
 namespace qm {
 
@@ -33,7 +34,6 @@ namespace {
 // chosen on again, from its start, with no fade between.
 constexpr const char* NO_FADE_KEYS[] = {"customer3_end_s2_1$$$2", "customer3_end_s2_1$$$3"};
 
-constexpr Rect2 SKIP_RECT{1704, 36, 180, 56};
 constexpr Rect2 ENDSCENE_RECT{660, 60, 600, 72};
 
 int current_week() { return Globals::week_in_play("the scene manager"); }
@@ -90,6 +90,8 @@ std::string SceneManager::picture_scene_id(const std::string& scene_key) {
 }
 
 // --- start ---
+
+void SceneManager::_unhandled_input(InputEvent& event) { press_way_back(event, SKIP); }
 
 void SceneManager::_ready() {
     SKIP->set_text(SKIP_TEXT);

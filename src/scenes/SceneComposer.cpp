@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -11,7 +12,6 @@
 #include "platform/controls/Label.h"
 #include "platform/draw/CanvasItem.h"
 #include "platform/draw/Sprite.h"
-#include "platform/files/AtomicFile.h"
 #include "platform/files/Resources.h"
 #include "platform/scene/AnimationPlayer.h"
 #include "platform/files/Portable.h"
@@ -26,6 +26,11 @@ constexpr double CANVAS_H = 1080;
 constexpr double BACKDROP_RASTER = 2.0 / 3.0;
 // Rain falls one tile height in this long.
 constexpr double RAIN_PERIOD = 0.45;
+constexpr double RAIN_STEPS = 9;
+// Caption and label text sizes a picture can hold: smaller cannot be read,
+// larger does not fit on the canvas.
+constexpr int MIN_TEXT_SIZE = 12;
+constexpr int MAX_TEXT_SIZE = 200;
 
 // Splits a line into words; a word in double quotes may hold blanks.
 std::vector<std::string> words_of(const std::string& line, bool* unclosed) {
@@ -54,11 +59,12 @@ std::vector<std::string> words_of(const std::string& line, bool* unclosed) {
     return out;
 }
 
+// Every number of the list and of a part's <svg> element is read here: a
+// plain decimal that fits, nothing else ("." or four hundred digits are a
+// mistake to report, not a reason to stop the game).
 bool to_number(const std::string& text, double* out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(v)) return false;
+    double v = 0;
+    if (!real_from_text(text, &v) || !std::isfinite(v)) return false;
     *out = v;
     return true;
 }
@@ -236,6 +242,11 @@ private:
                 layer.alpha = a;
             } else if (o == "size") {
                 if (!number(w, i, "size", &a)) return false;
+                if (a < MIN_TEXT_SIZE || a > MAX_TEXT_SIZE) {
+                    error("size goes from " + std::to_string(MIN_TEXT_SIZE) + " to " + std::to_string(MAX_TEXT_SIZE) +
+                          " (pixels of the 1920x1080 canvas)");
+                    return false;
+                }
                 layer.font_size = static_cast<int>(a);
             } else if (o == "tint") {
                 bool ok = false;
@@ -316,32 +327,50 @@ std::string part_picture(const std::string& part) {
 namespace {
 
 struct PartSizes {
-    Vec2 drawn;   // width and height of the <svg> element
-    Vec2 raster;  // its viewBox: what the drawing needs to stay sharp
+    Vec2 drawn;         // width and height of the <svg> element
+    Vec2 raster;        // its viewBox: what the drawing needs to stay sharp
+    std::string error;  // "file:line: ..." when a number of it is no number
 };
-
-std::string read_file(const std::filesystem::path& file) { return AtomicFile::read_all(file).value_or(""); }
 
 const PartSizes& part_sizes(const std::string& part) {
     static std::unordered_map<std::string, PartSizes> sizes;
-    std::filesystem::path file = Resources::path(part_picture(part));
-    std::string key = path_to_utf8(file);
-    if (auto it = sizes.find(key); it != sizes.end()) return it->second;
+    std::string file = path_to_utf8(Resources::path(part_picture(part)));
+    if (auto it = sizes.find(file); it != sizes.end()) return it->second;
     PartSizes out;
     Vec2 size{0, 0};
-    // The root element's attributes come first in the file.
-    std::string head = read_file(file).substr(0, 4096);
-    static const std::regex w(R"re(<svg[^>]*\swidth="([0-9.]+)")re"), h(R"re(<svg[^>]*\sheight="([0-9.]+)")re");
+    std::ifstream in(path_from_utf8(file), std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    // A number that does not read leaves the size at 0: the part is left
+    // out of the picture, and the list's check names the file and line.
     std::smatch m;
-    if (std::regex_search(head, m, w)) size.x = std::stod(m[1]);
-    if (std::regex_search(head, m, h)) size.y = std::stod(m[1]);
+    auto read = [&](int group, const char* what, double* to) {
+        if (to_number(m[group].str(), to)) return true;
+        if (out.error.empty()) {
+            auto at = static_cast<std::size_t>(m.position(group));
+            int line = 1 + static_cast<int>(std::count(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+            std::string number = m[group].str();
+            if (number.size() > 24) number = number.substr(0, 24) + "...";
+            out.error = file + ":" + std::to_string(line) + ": the " + what + " \"" + number +
+                        "\" of the <svg> element is not a number; write it in pixels, such as 1920";
+        }
+        *to = 0;
+        return false;
+    };
+    static const std::regex w(R"re(<svg[^>]*\swidth="([0-9.]+)")re"), h(R"re(<svg[^>]*\sheight="([0-9.]+)")re");
+    if (std::regex_search(head, m, w)) read(1, "width", &size.x);
+    if (std::regex_search(head, m, h)) read(1, "height", &size.y);
+    if (!out.error.empty()) size = {0, 0};
     out.drawn = out.raster = size;
     static const std::regex box(R"re(<svg[^>]*\sviewBox="\s*[-0-9.]+[\s,]+[-0-9.]+[\s,]+([0-9.]+)[\s,]+([0-9.]+)\s*")re");
     if (std::regex_search(head, m, box)) {
-        Vec2 v{std::stod(m[1]), std::stod(m[2])};
-        if (v.x > 0 && v.y > 0 && v.x < size.x && v.y < size.y) out.raster = v;
+        Vec2 v;
+        if (read(1, "view box width", &v.x) && read(2, "view box height", &v.y) && v.x > 0 && v.y > 0 &&
+            v.x < size.x && v.y < size.y)
+            out.raster = v;
     }
-    return sizes[key] = out;
+    return sizes[file] = out;
 }
 
 }  // namespace
@@ -349,21 +378,35 @@ const PartSizes& part_sizes(const std::string& part) {
 Vec2 part_size(const std::string& part) { return part_sizes(part).drawn; }
 
 void check_composition_files(CompositionBook& book, const std::string& file_name) {
+    std::set<std::string> reported;
     for (const auto& key : book.order) {
         const auto& c = book.pictures[key];
         for (const auto& layer : c.layers) {
             std::string need;
             if (layer.kind == SceneLayer::Kind::Part) need = part_picture(layer.part);
             if (layer.kind == SceneLayer::Kind::Rain) need = part_picture("overlays/rain");
-            if (!need.empty() && !Resources::exists(need))
+            if (need.empty()) continue;
+            const std::string part = layer.part.empty() ? "overlays/rain" : layer.part;
+            if (!Resources::exists(need)) {
                 book.errors.push_back(file_name + ":" + std::to_string(layer.line) + ": the picture \"" + key +
-                                      "\" uses the part \"" + (layer.part.empty() ? "overlays/rain" : layer.part) +
-                                      "\", but data/" + need + " does not exist");
+                                      "\" uses the part \"" + part + "\", but " +
+                                      path_to_utf8(Resources::dir() / path_from_utf8(need)) + " does not exist");
+            } else if (const std::string& bad = part_sizes(part).error; !bad.empty() && reported.insert(bad).second) {
+                book.errors.push_back(bad);
+            }
         }
     }
 }
 
 namespace {
+
+std::string read_file(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // The inside of an <svg> document with every id and reference to it
 // prefixed, so several parts can share one document.
@@ -455,6 +498,7 @@ void build_composition(const SceneComposition& picture, Node& root) {
                 up = 1 / BACKDROP_RASTER;
             }
             sprite->set_scale({layer.scale * up, layer.scale * up});
+            sprite->set_raster_boost(up * std::max(1.0, layer.scale));
             sprite->set_flip_h(layer.flip);
             Vec2 rest{layer.at.x, layer.at.y - size.y * layer.scale / 2};
             sprite->set_position(rest);
@@ -516,8 +560,13 @@ void build_composition(const SceneComposition& picture, Node& root) {
     if (picture.motion == "push-in" || picture.motion == "pull-out") {
         double from = picture.motion == "push-in" ? 1.0 : 1.06;
         double to = picture.motion == "push-in" ? 1.05 : 1.0;
-        intro.track_vec2([layers](Vec2 s) { layers->set_scale(s); }, {{0, {from, from}}, {m, {to, to}}});
-        intro.track_vec2([layers](Vec2 p) { layers->set_position(p); }, {{0, camera(from, 0)}, {m, camera(to, 0)}});
+        // In steps of a canvas pixel at the edges: the picture changes only
+        // when a pixel of it would, not at every frame.
+        intro.track([layers, camera](double s) {
+            s = std::round(s * CANVAS_W) / CANVAS_W;
+            layers->set_scale({s, s});
+            layers->set_position(camera(s, 0));
+        }, {{0, from}, {m, to}});
     } else if (picture.motion == "drift-left" || picture.motion == "drift-right") {
         double dir = picture.motion == "drift-left" ? -1 : 1;
         layers->set_scale({1.05, 1.05});
@@ -544,7 +593,11 @@ void build_composition(const SceneComposition& picture, Node& root) {
             keys.push_back({t, 0});
             keys.push_back({std::min(length, t + RAIN_PERIOD) - 1e-4, rain_height * std::min(1.0, (length - t) / RAIN_PERIOD)});
         }
-        intro.track([rain](double y) { rain->set_position({0, std::round(y)}); }, keys);
+        // Rain falls in RAIN_STEPS jumps a tile height, about twenty a second:
+        // streaks read as falling just the same, and every jump redraws
+        // the whole picture under them.
+        double step = rain_height / RAIN_STEPS;
+        intro.track([rain, step](double y) { rain->set_position({0, std::floor(y / step) * step}); }, keys);
     }
 
     if (sfx) intro.call(0.05, [sfx] { sfx->play(); });

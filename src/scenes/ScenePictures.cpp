@@ -1,12 +1,12 @@
 #include "scenes/ScenePictures.h"
 
+#include <fstream>
 #include <memory>
-#include <optional>
+#include <sstream>
 
 #include "engine/SceneKeys.h"
 #include "platform/draw/PictureCache.h"
 #include "platform/draw/Sprite.h"
-#include "platform/files/AtomicFile.h"
 #include "platform/files/Resources.h"
 #include "scenes/SceneComposer.h"
 #include "platform/files/Portable.h"
@@ -29,12 +29,14 @@ std::string plain_picture(const std::string& key) { return Resources::picture_fi
 const CompositionBook& scene_compositions() {
     auto& book = book_storage();
     if (!book) {
-        std::filesystem::path file = Resources::path(LIST);
-        std::string why;
-        std::optional<std::string> text = AtomicFile::read_all(file, &why);
-        book = std::make_unique<CompositionBook>(parse_compositions(text.value_or(""), "data/" + std::string(LIST)));
-        if (!text) book->errors.push_back("data/" + std::string(LIST) + ": cannot be read: " + why);
-        check_composition_files(*book, "data/" + std::string(LIST));
+        // Messages name the file read: with --data-dir it is not data/'s.
+        std::string file = path_to_utf8(Resources::path(LIST));
+        std::ifstream in(path_from_utf8(file), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        book = std::make_unique<CompositionBook>(parse_compositions(text.str(), file));
+        if (!in) book->errors.push_back(file + ": cannot be read; the scene pictures show the placeholder");
+        check_composition_files(*book, file);
         for (const auto& e : book->errors) PictureCache::report(e);
     }
     return *book;

@@ -17,6 +17,7 @@
 #include "scripts/Save.h"
 #include "sound/Sound.h"
 #include "ui/postscene_buttons.h"
+#include "ui/WayBack.h"
 
 namespace qm {
 
@@ -57,6 +58,9 @@ gallery::gallery() : Control("gallery") {
         auto* row = rows->add<HBoxContainer>(std::to_string(n));
         row->set_separation(BUTTON_GAP);
         row->set_mouse_filter(MouseFilter::Ignore);
+        // A short row stands in the middle of the band, not at its left end.
+        row->set_custom_minimum_size({SCROLL_RECT.size.x, 0});
+        row->set_alignment(BoxContainer::Alignment::Center);
         ROWS.push_back(row);
     }
 
@@ -125,6 +129,8 @@ void gallery::button_clicked(const std::string& key, int week) {
     globals->week = week;
     globals->change_scene("game/SceneManager");
 }
+
+void gallery::_unhandled_input(InputEvent& event) { press_way_back(event, SKIP); }
 
 void gallery::_on_Skip_pressed() {
     if (Sound* sound = Sound::get()) sound->play_click();
