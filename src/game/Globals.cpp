@@ -81,6 +81,7 @@ Globals::Globals() : Node("Globals") {
 }
 
 Globals::~Globals() {
+    if (Save* save = Save::get()) save->set_problem_sink({});
     if (instance == this) {
         instance = nullptr;
         Debug::set_developer_flag(nullptr);
@@ -101,6 +102,12 @@ void Globals::_enter_tree() {
 
 void Globals::start_up() {
     fill_true_names();
+    // A file that cannot be written or read is told on screen, above every
+    // screen, and the game goes on.
+    if (Save* save = Save::get())
+        save->set_problem_sink([this](const Save::FileProblem& problem) {
+            notify(problem.text, problem.title, Notification::LONG_ANIM, "");
+        });
     load_settings();
     // --fullscreen wins over the stored setting for this run.
     if (App* app = App::current(); app && app->options().fullscreen_forced) full_screen = true;

@@ -102,6 +102,8 @@ TEST_F(SaveStore, SavedDataComesBackWithKeyKindsNullsAndOrderIntact) {
 
     restart();
     ASSERT_TRUE(save().load_save());
+    // Beside the played data, the time played in the slot (none on this screen).
+    played.set(Save::TIME_PLAYED, 0);
     EXPECT_EQ(save().data, played);
     const Value progress = save().data.get("progress");
     EXPECT_TRUE(progress.has(1));

@@ -32,9 +32,11 @@ public:
 
     // The whole content of a regular file; nothing when it is missing, is not
     // a regular file (a named pipe is never opened, so nothing blocks), is
-    // larger than `max_bytes` or cannot be read.
+    // larger than `max_bytes` or cannot be read. `io_failed`, when given, is
+    // set when the system refused the open or the read (permission denied, a
+    // disk error): the file may be perfectly good.
     static std::optional<std::string> read_all(const std::filesystem::path& path, std::string* error = nullptr,
-                                               std::uint64_t max_bytes = UINT64_MAX);
+                                               std::uint64_t max_bytes = UINT64_MAX, bool* io_failed = nullptr);
 
     // A value file: one value, encoded whole.
     static bool store_value(const std::filesystem::path& path, const Value& value, std::string* error = nullptr);
@@ -42,8 +44,12 @@ public:
     // The value the file holds; null when the file is missing, unreadable or
     // holds no readable value. `damaged`, when given, is set when the file is
     // there but cannot be used (corrupt, too big, not a regular file): it
-    // must be moved aside before anything writes over it.
-    static Value load_value(const std::filesystem::path& path, std::string* error = nullptr, bool* damaged = nullptr);
+    // must be moved aside before anything writes over it. `io_failed`, when
+    // given, is set instead when the system would not let the file be read
+    // (permission denied, a disk error): that is no damage, and the file must
+    // be left as it is.
+    static Value load_value(const std::filesystem::path& path, std::string* error = nullptr, bool* damaged = nullptr,
+                            bool* io_failed = nullptr);
 
     // Moves a damaged file aside to NAME.damaged-YYYYMMDD-HHMMSS-micros in its
     // folder, so a player or a support person can still recover it, and
