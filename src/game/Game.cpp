@@ -19,6 +19,8 @@
 #include "game/Interest.h"
 #include "game/Loan.h"
 #include "game/Notice.h"
+#include "game/PauseMenu.h"
+#include "platform/input/InputEvent.h"
 #include "game/GameCalendar.h"
 #include "game/SceneManager.h"
 #include "game/Table.h"
@@ -228,6 +230,7 @@ void Game::build() {
 
     HUD_ = add<HUD>();
     NOTICE = HUD_->notice();
+    PAUSE = add<PauseMenu>();
     HUD_ANIM = HUD_->anim();
     CUTSCENE_ANIM = HUD_->cutscene_anim();
 
@@ -772,6 +775,16 @@ void Game::_on_Key_pressed_sfx() {
 void Game::_on_Menu_pressed() {
     if (Sound* s = Sound::get()) s->play_click();
     if (Globals* g = globals()) g->change_scene("game/Menu");
+}
+
+void Game::_unhandled_input(InputEvent& event) {
+    if (!PauseMenu::is_toggle(event)) return;
+    event.handled = true;
+    // The calendar is the one panel of the room that leaves Esc to its screen.
+    if (CALENDAR->showing)
+        CALENDAR->show_calendar(false);
+    else
+        PAUSE->open();
 }
 
 void Game::_on_Restart_pressed() {

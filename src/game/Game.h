@@ -35,6 +35,7 @@ class HUD;
 class Interest;
 class Loan;
 class Notice;
+class PauseMenu;
 class SceneManager;
 class StoryManager;
 class StoryPlayer;
@@ -92,6 +93,7 @@ public:
     Table* TABLE = nullptr;
     AnimatedSprite* PLAYER_FACE = nullptr;
     SceneManager* CUTSCENE = nullptr;
+    PauseMenu* PAUSE = nullptr;
 
     // --- the shift (start, arrivals, faces, cutscenes, the end) ---
     void initialize_encounter(const Value& override_client = Value());
@@ -139,6 +141,8 @@ public:
 protected:
     void _ready() override;
     void _process(double delta) override;
+    // Esc or Start with no panel open holds the office under the pause menu.
+    void _unhandled_input(InputEvent& event) override;
 
 private:
     void build();

@@ -11,6 +11,8 @@
 #include "engine/StoryManager.h"
 #include "engine/StoryPlayer.h"
 #include "game/Globals.h"
+#include "game/PauseMenu.h"
+#include "platform/input/InputEvent.h"
 #include "game/PlayAchievements.h"
 #include "game/SceneTransitioner.h"
 #include "platform/controls/Button.h"
@@ -83,6 +85,8 @@ SceneManager::SceneManager(bool portable_, std::string name) : Control(std::move
     ENDSCENE->set_rect(ENDSCENE_RECT);
     ENDSCENE->hide();
 
+    if (!portable) PAUSE = add<PauseMenu>();
+
     STORYPLAYER->story_done.connect(this, [this](const std::string& o) { _on_StoryPlayer_story_done(o); });
     TRANSITIONER->trans_play.connect(this, [this](const std::string& k) { _on_SceneTransitioner_trans_play(k); });
     TRANSITIONER->trans_state.connect(this, [this](bool s) { _on_SceneTransitioner_trans_state(s); });
@@ -91,6 +95,12 @@ SceneManager::SceneManager(bool portable_, std::string name) : Control(std::move
 }
 
 SceneManager::~SceneManager() = default;
+
+void SceneManager::_unhandled_input(InputEvent& event) {
+    if (!PAUSE || !PauseMenu::is_toggle(event)) return;
+    event.handled = true;
+    PAUSE->open();
+}
 
 // --- pictures ---
 

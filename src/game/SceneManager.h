@@ -21,6 +21,7 @@ namespace qm {
 
 class Button;
 class ColorRect;
+class PauseMenu;
 class SceneTransitioner;
 class StoryPlayer;
 class scene_script;
@@ -51,6 +52,8 @@ public:
     Button* ENDSCENE = nullptr;
     Control* SCENE = nullptr;
     ColorRect* BLACK = nullptr;
+    // The stand-alone screen's pause menu; the office holds its own.
+    PauseMenu* PAUSE = nullptr;
 
     // The picture key of a scene key: cut at the first "$$$" that does not
     // open the key, every cutscene prefix "%%_" removed.
@@ -82,6 +85,7 @@ public:
 
 protected:
     void _ready() override;
+    void _unhandled_input(InputEvent& event) override;
 
 private:
     bool standalone_or_final() const { return !portable || _final; }

@@ -80,7 +80,7 @@ void SaveEntry::set_card(const SlotCard& card, const std::filesystem::path& pict
     TITLE->set_font_color(card.damaged ? DAMAGED_TEXT : story_look::text);
     NIGHT->set_text(card.night);
     std::string details = card.budget;
-    if (!card.played.empty()) details += (details.empty() ? "" : "  ·  ") + card.played;
+    if (!card.played.empty()) details += (details.empty() ? "" : " · ") + card.played;
     DETAILS->set_text(details);
     PICTURE->set_visible(card.filled);
     if (card.filled)
