@@ -89,10 +89,28 @@ void step(std::string_view name) {
     if (step_observer()) step_observer()(name);
 }
 
+std::function<int(const std::filesystem::path&)>& open_refusal() {
+    static std::function<int(const std::filesystem::path&)> refusal;
+    return refusal;
+}
+
+int open_for_reading(const std::filesystem::path& path) {
+    if (open_refusal())
+        if (int err = open_refusal()(path); err != 0) {
+            errno = err;
+            return -1;
+        }
+    return file_calls::open_read(path);
+}
+
 }  // namespace
 
 void AtomicFile::set_step_observer(std::function<void(std::string_view)> observer) {
     step_observer() = std::move(observer);
+}
+
+void AtomicFile::set_open_refusal(std::function<int(const std::filesystem::path&)> refusal) {
+    open_refusal() = std::move(refusal);
 }
 
 bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
@@ -169,7 +187,7 @@ std::optional<std::string> AtomicFile::read_all(const std::filesystem::path& pat
         set_error(error, "\"" + shown + "\" is not a regular file. Give the path of a file.");
         return std::nullopt;
     }
-    int fd = file_calls::open_read(path);
+    int fd = open_for_reading(path);
     if (fd < 0) {
         int err = errno;
         if (err == ENOENT) {

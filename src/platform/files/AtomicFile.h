@@ -67,6 +67,11 @@ public:
     // folder") to check that the data reaches the disk before the rename
     // commits it; null stops watching.
     static void set_step_observer(std::function<void(std::string_view step)> observer);
+    // Tests make the system refuse to open chosen files for reading: the
+    // function gives the errno to fail with (EACCES, EIO), or 0 to open as
+    // usual; null stops it. A player's file without read permission does
+    // this, but not for root, who runs many test machines.
+    static void set_open_refusal(std::function<int(const std::filesystem::path&)> refusal);
 };
 
 }  // namespace qm
