@@ -97,20 +97,24 @@ void SaveEntry::_layout_children() {
     PICTURE->set_rect(Rect2({MARGIN + 4, picture_y}, PICTURE_SIZE));
     const double left = MARGIN + 4 + PICTURE_SIZE.x + TEXT_GAP;
     const double width = std::max(0.0, s.x - left - TRASH_SIZE.x - 40);
-    // The lines stand as one block, centred on the card's height.
-    double heights = 0;
+    // The lines stand as one block, centred on the card's height; a line
+    // wraps at the card's width and takes the height its text needs.
+    Label* lines[] = {TITLE, NIGHT, DETAILS};
+    double heights[3] = {0, 0, 0};
+    double total = 0;
     int shown = 0;
-    for (Label* l : {TITLE, NIGHT, DETAILS}) {
-        l->set_size({width, l->size().y});
+    for (int i = 0; i < 3; ++i) {
+        Label* l = lines[i];
+        if (l->size().x != width) l->set_size({width, l->size().y});
         if (l->text().empty()) continue;
-        heights += l->minimum_size().y;
+        heights[i] = l->minimum_size().y;
+        total += heights[i];
         ++shown;
     }
-    double y = std::round((s.y - heights - LINE_GAP * std::max(0, shown - 1)) / 2);
-    for (Label* l : {TITLE, NIGHT, DETAILS}) {
-        double h = l->text().empty() ? 0 : l->minimum_size().y;
-        l->set_rect(Rect2(left, y, width, h));
-        if (h > 0) y += h + LINE_GAP;
+    double y = std::round((s.y - total - LINE_GAP * std::max(0, shown - 1)) / 2);
+    for (int i = 0; i < 3; ++i) {
+        lines[i]->set_rect(Rect2(left, y, width, heights[i]));
+        if (heights[i] > 0) y += heights[i] + LINE_GAP;
     }
 }
 
