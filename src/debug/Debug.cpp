@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <string_view>
 
 #include "platform/app/App.h"
 #include "platform/controls/BoxContainer.h"
@@ -226,6 +228,13 @@ void dprint(const std::string& text, bool reversed) {
 void dwarn(const std::string& text) {
     std::fprintf(stderr, "quillmoor: %s\n", text.c_str());
     if (Debug* overlay = Debug::get()) overlay->dprint(text);
+}
+
+void missing_singleton(std::string_view singleton, std::string_view who, std::string_view fallback) {
+    static std::set<std::string> told;
+    std::string message = std::string(singleton) + " is not running, so " + std::string(who) + " uses " +
+                          std::string(fallback) + "; create the game's services before the screens that need them.";
+    if (told.insert(message).second) dprint(message);
 }
 
 void dprint2(const Value& value) {

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "engine/PlayerThought.h"
+#include "engine/Roster.h"
+#include "engine/SceneKeys.h"
 #include "engine/StoryLook.h"
 #include "platform/draw/FontCache.h"
 #include "platform/draw/TextLayout.h"
@@ -42,17 +44,7 @@ Parts split(const std::string& line) {
     return {line.substr(0, sep), line.substr(rest, next == std::string::npos ? std::string::npos : next - rest)};
 }
 
-// "customer1" of "customer1_amount2", or "" when the scene is no client's.
-std::string client_of(std::string_view scene) {
-    for (std::string_view kind : {"customer", "monster"}) {
-        if (!scene.starts_with(kind)) continue;
-        std::size_t at = kind.size();
-        std::size_t digits = at;
-        while (digits < scene.size() && scene[digits] >= '0' && scene[digits] <= '9') ++digits;
-        if (digits > at && digits < scene.size() && scene[digits] == '_') return std::string(scene.substr(0, digits));
-    }
-    return {};
-}
+using scene_keys::client_of;
 
 std::string trimmed_right(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -81,7 +73,7 @@ Place place_of(const std::string& key) {
         }
         return place;
     }
-    place.office = scene.starts_with("game_intro") || scene.ends_with("_day1");
+    place.office = scene.starts_with("game_intro") || scene_keys::is_office_remark(scene);
     return place;
 }
 
@@ -112,20 +104,14 @@ void replace_all(std::string& text, std::string_view what, std::string_view with
 
 std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-std::string upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
-// The full name the office would put in, or the longest one of the table.
+// The full name the office would put in, or the longest one of the roster.
 std::string full_name_for(const StoryTable& table, const std::string& client) {
-    if (const std::string* name = table.full_name_of(upper(client))) return *name;
+    auto roster = Roster::for_week(table.week());
+    if (!roster) return {};
+    if (const RosterClient* known = roster->find(client)) return known->name;
     std::string longest;
-    for (const auto& [tag, name] : table.full_names()) {
-        if (name.size() > longest.size()) longest = name;
-    }
+    for (const RosterClient& c : roster->clients())
+        if (c.name.size() > longest.size()) longest = c.name;
     return longest;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/DialogueBox.h"
 #include "engine/NAME_changer.h"
 #include "engine/OutcomeManager.h"
+#include "engine/SceneKeys.h"
 #include "engine/ReadingAids.h"
 #include "engine/StoryHUD.h"
 #include "engine/StoryReader.h"
@@ -41,7 +42,7 @@ std::optional<std::string> display_name(const std::string& tag) {
     return std::nullopt;
 }
 
-bool is_client_tag(const std::string& tag) { return tag.rfind("CUSTOMER", 0) == 0 || tag.rfind("MONSTER", 0) == 0; }
+bool is_client_tag(const std::string& tag) { return scene_keys::is_client_name(tag); }
 
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;

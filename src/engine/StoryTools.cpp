@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Roster.h"
 #include "engine/StoryChecker.h"
 #include "engine/StoryExport.h"
 #include "engine/StoryFileParser.h"
@@ -37,8 +38,26 @@ int check_story_command(const std::filesystem::path& story_dir, std::ostream& ou
             continue;
         }
         const StoryTable& table = *result.table;
+        // The week's roster beside the table, or the one the game would read.
+        std::shared_ptr<const Roster> roster;
+        std::string roster_error;
+        std::filesystem::path roster_file = story_dir / ("week" + std::to_string(week) + ".roster");
+        std::error_code missing;
+        if (std::filesystem::exists(roster_file, missing)) {
+            Roster::ParseResult read = Roster::load_file(roster_file);
+            roster = read.roster;
+            if (!read.ok()) roster_error = read.error.to_string();
+        } else {
+            roster = Roster::for_week(week, &roster_error);
+        }
+        if (!roster) {
+            sound = false;
+            out << "week" << week << ".roster: not loaded, 1 error\n";
+            err << roster_error << "\n";
+            continue;
+        }
         std::vector<StoryError> errors = StoryChecker::check_references(table);
-        std::vector<StoryError> gaps = StoryChecker::check_completeness(table);
+        std::vector<StoryError> gaps = StoryChecker::check_completeness(table, roster.get());
         errors.insert(errors.end(), gaps.begin(), gaps.end());
         std::vector<StoryError> warnings = StoryChecker::check_warnings(table);
         if (lint) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/scene/Node.h"
 #include "platform/files/Value.h"
@@ -31,6 +32,9 @@ public:
     Globals();
     ~Globals() override;
     static Globals* get();
+    // The week in play, or week 1 with a developer message naming `who`
+    // when the game's services are not running.
+    static int week_in_play(std::string_view who);
 
     // Replaces the building of the children CL/Notification and Achievements
     // in every Globals made afterwards: the factory runs in the constructor,

@@ -5,6 +5,7 @@
 
 #include "debug/Debug.h"
 #include "engine/ContentParser.h"
+#include "engine/SceneKeys.h"
 #include "engine/StoryHUD.h"
 #include "engine/StoryManager.h"
 #include "engine/StoryPlayer.h"
@@ -99,7 +100,7 @@ void MainIntro::play_scene(const std::string& key) {
 void MainIntro::scene_ended(scene_script*) {}
 
 void MainIntro::_on_StoryPlayer_story_done(const std::string& outcome) {
-    if (outcome.ends_with("_INTRO_DONE")) {
+    if (scene_keys::is_intro_done(outcome)) {
         done_ = true;
         if (tree()) done_frame_ = tree()->frame_count();
         CONTINUE->show();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/SceneKeys.h"
 #include "platform/draw/PictureCache.h"
 #include "platform/draw/Sprite.h"
 #include "platform/files/Resources.h"
@@ -42,13 +43,7 @@ const CompositionBook& scene_compositions() {
 
 void reload_scene_compositions() { book_storage().reset(); }
 
-std::string picture_key_of(const std::string& scene_key) {
-    std::string key = scene_key;
-    std::size_t cut = key.find("$$$");
-    if (cut != std::string::npos && cut > 0) key = key.substr(0, cut);
-    for (std::size_t at; (at = key.find("%%_")) != std::string::npos;) key.erase(at, 3);
-    return key;
-}
+std::string picture_key_of(const std::string& scene_key) { return scene_keys::picture_of(scene_key); }
 
 bool scene_picture_exists(const std::string& picture_key) {
     if (picture_key.empty()) return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Roster.h"
 #include "engine/StoryLook.h"
 #include "game/Globals.h"
 #include "platform/controls/BoxContainer.h"
@@ -71,6 +72,13 @@ gallery::gallery() : Control("gallery") {
     SKIP->set_font_size(30);
     SKIP->set_rect(Rect2((W - SKIP_SIZE.x) / 2, 940, SKIP_SIZE.x, SKIP_SIZE.y));
     SKIP->pressed.connect(this, [this] { _on_Skip_pressed(); });
+}
+
+std::vector<std::string> gallery::roster_post_scenes() {
+    std::vector<std::string> keys;
+    for (const RosterClient& client : Roster::all_clients())
+        if (client.post_end) keys.push_back(client.post_end->scene);
+    return keys;
 }
 
 std::vector<std::string> gallery::unlocked_keys() const {

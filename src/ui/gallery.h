@@ -26,10 +26,10 @@ public:
     gallery();
 
     const std::string buttons_paths = "ui/gallery_buttons/";
-    const std::vector<std::string> post_scenes = {
-        "post_end_week1_c1_necklace_1",  "post_end_week1_m1_amount0_1",      "post_end_week1_c2_interest2_1",
-        "post_end_week1_m2_amount1_1",   "post_end_week1_c3_amount2_1",      "post_end_week1_c4_wedding_ring_1",
-        "post_end_week1_m3_amount0_1",   "post_end_week1_c5_amount2_1"};
+    // The first key of every client's post-end scene, week by week, as the
+    // rosters give them.
+    const std::vector<std::string> post_scenes = roster_post_scenes();
+    static std::vector<std::string> roster_post_scenes();
 
     std::vector<HBoxContainer*> ROWS;
     Button* SKIP = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ServicesFixture.h"
 #include "scripts/Links.h"
+#include "engine/Roster.h"
 #include "engine/StoryTable.h"
 #include "game/Achievements.h"
 #include "game/Notification.h"
@@ -48,15 +49,15 @@ TEST_F(GlobalState, StartsWithTheGamesValuesAndTheClientsFullNames) {
     EXPECT_EQ(g.names, Value::dict({{"PLAYER", "YOU"}, {"GRANDMOTHER", "GRANDMOTHER"}}));
 
     std::string error;
-    auto table = StoryTable::load_week(Resources::dir() / "story", 1, &error);
-    ASSERT_TRUE(table) << error;
+    auto roster = Roster::for_week(1, &error);
+    ASSERT_TRUE(roster) << error;
     std::vector<Value> tags;
     for (const Value& key : g.true_names.keys()) tags.push_back(key);
     EXPECT_EQ(tags, (std::vector<Value>{"CUSTOMER1", "CUSTOMER2", "CUSTOMER3", "CUSTOMER4", "CUSTOMER5", "MONSTER1",
                                         "MONSTER2", "MONSTER3", "MONSTER4"}));
     for (const char* tag : {"CUSTOMER1", "CUSTOMER5", "MONSTER3"}) {
-        ASSERT_NE(table->full_name_of(tag), nullptr) << tag;
-        EXPECT_EQ(g.true_names.get(tag), Value(*table->full_name_of(tag))) << tag;
+        ASSERT_NE(roster->find_by_tag(tag), nullptr) << tag;
+        EXPECT_EQ(g.true_names.get(tag), Value(roster->find_by_tag(tag)->name)) << tag;
     }
     EXPECT_EQ(g.true_names.get("MONSTER4"), Value("CLIENT"));
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Ledger.h"
+#include "platform/files/Portable.h"
 #include "scripts/Goals.h"
 
 namespace qm {
@@ -51,6 +52,20 @@ TEST(Ledger, AfterTheWeekNamesTheScenesTheDecisionsEarned) {
     ASSERT_NE(monster, std::string::npos);
     EXPECT_EQ(text.find("Earned"), text.rfind("Earned"));
     EXPECT_GT(text.find("Earned a scene after the night"), text.rfind("Refused"));
+}
+
+// Without the game's services the ledger still reads week 1, and says so
+// once to the developer instead of falling back in silence.
+TEST(Ledger, WithoutTheServicesSaysOnceWhichWeekItReads) {
+    set_env("QM_DPRINT", "1");
+    ::testing::internal::CaptureStderr();
+    Ledger::entries_text(Goals::values().get(1));
+    Ledger::entries_text(Goals::values().get(1));
+    std::string said = ::testing::internal::GetCapturedStderr();
+    unset_env("QM_DPRINT");
+    const std::string message = "Globals is not running, so the ledger uses week 1";
+    ASSERT_THAT(said, HasSubstr(message));
+    EXPECT_EQ(said.find(message), said.rfind(message));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Roster.h"
 #include "engine/StoryChecker.h"
 #include "engine/StoryFileParser.h"
 
@@ -150,7 +151,9 @@ std::string without_line(std::string text, const std::string& after, const std::
 std::vector<StoryError> completeness_of(const std::string& text) {
     StoryFileParser::ParseResult result = StoryFileParser::parse(text, "data/story/Story1.txt", 1);
     EXPECT_TRUE(result.ok()) << result.error.to_string();
-    return result.ok() ? StoryChecker::check_completeness(*result.table) : std::vector<StoryError>{};
+    auto roster = Roster::for_week(1);
+    EXPECT_TRUE(roster) << "the shipped week-1 roster must load";
+    return result.ok() ? StoryChecker::check_completeness(*result.table, roster.get()) : std::vector<StoryError>{};
 }
 
 TEST(StoryCompleteness, TheShippedTablesHoldEverythingTheGameStarts) {
@@ -180,8 +183,6 @@ TEST(StoryCompleteness, ADamagedWeekOneTableIsReportedWithWhatIsMissing) {
         {"cut short: a question group", first_entry, "client monster3 has no question for its \"deadline\" stage", 0},
         {"a stage entry's outcome line deleted", without_line(full, "=== customer2_postinfo||", "-> "),
          "entry \"customer2_postinfo||\" ends in neither an outcome nor a choice", header_line("=== customer2_postinfo||")},
-        {"an @name line deleted", without_line(full, "@name CUSTOMER2", "@name CUSTOMER2"),
-         "client tag CUSTOMER2 has no full name", 0},
         {"a link of the good ending deleted", without_line(full, "=== week1_end5||", "-> "),
          "the good week ending from \"week1_end1\" never reaches", -1},
         {"the first post-end scene renamed",
@@ -218,7 +219,7 @@ TEST(StoryCompleteness, EveryWeekReportsADeadEndAndWarnsOfACueOnlySceneThatNames
         "=== shown||\nPLAYER||Again.\n-> shown\n";
     StoryFileParser::ParseResult result = StoryFileParser::parse(text, "data/story/Story2.txt", 2);
     ASSERT_TRUE(result.ok()) << result.error.to_string();
-    auto errors = StoryChecker::check_completeness(*result.table);
+    auto errors = StoryChecker::check_completeness(*result.table, Roster::for_week(2).get());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].line, 4);
     EXPECT_NE(errors[0].message.find("\"stuck||\" ends in neither"), std::string::npos);
