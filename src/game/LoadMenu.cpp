@@ -9,6 +9,7 @@
 #include "platform/controls/BoxContainer.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
+#include "platform/controls/Gui.h"
 #include "platform/controls/Label.h"
 #include "platform/draw/Renderer.h"
 #include "platform/files/Trash.h"
@@ -151,6 +152,12 @@ SaveEntry* LoadMenu::entry(int slot) const {
 // --- listing ---
 
 void LoadMenu::load_save_buttons() {
+    // A player on keys keeps the focus on the slot they were on.
+    Gui* gui = Gui::of(tree());
+    std::string focused_slot;
+    if (gui && gui->focus_visible())
+        for (Node* n = gui->focus_owner(); n && n != SAVES; n = n->parent())
+            if (auto* e = dynamic_cast<SaveEntry*>(n)) focused_slot = e->savecode;
     // The old entries go at the end of the frame; until then they are out of
     // sight and out of the way of the new entries' names.
     for (const auto& child : SAVES->children()) {
@@ -178,6 +185,7 @@ void LoadMenu::load_save_buttons() {
         e->trash()->set_visible(!new_mode);
         e->save_clicked.connect(this, [this](const std::string& slot) { _on_save_clicked(slot); });
         e->save_trashed.connect(this, [this](SaveEntry* which) { _on_save_trashed(which); });
+        if (name == focused_slot) e->grab_focus();
     }
     active_save_node = nullptr;
     active_alive_.reset();
@@ -190,6 +198,9 @@ void LoadMenu::show_panel(bool show) {
     if (show) {
         ANIM->play("intro");
         load_save_buttons();
+        // A player on keys or a controller lands on the first slot.
+        if (Gui* gui = Gui::of(tree()); gui && gui->focus_visible())
+            if (SaveEntry* first = entry(1)) first->grab_focus();
     } else {
         ANIM->play_backwards("intro");
     }

@@ -11,6 +11,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/Gui.h"
+#include "platform/controls/HSlider.h"
 #include "platform/controls/Label.h"
 #include "platform/draw/Renderer.h"
 #include "platform/input/InputMap.h"
@@ -232,6 +233,7 @@ void PauseMenu::_on_Load_pressed() {
 void PauseMenu::_on_Settings_pressed() {
     click();
     if (!SETTINGS->showing) SETTINGS->show_settings(true);
+    if (Gui* gui = Gui::of(tree()); gui && gui->focus_visible()) SETTINGS->master_slider()->grab_focus();
     opener_ = entry("Settings");
 }
 
