@@ -142,7 +142,7 @@ int main() {
     for (int i = 0; i < 60; ++i) frame(app);
     std::vector<double> menu_frames;
     for (int i = 0; i < 30; ++i) menu_frames.push_back(frame(app));
-    std::vector<double> opens, listings;
+    std::vector<double> opens, listings, sliding;
     for (int run = 0; run < 10; ++run) {
         LoadMenu* panel = menu->load_menu();
         auto o = Clock::now();
@@ -152,15 +152,17 @@ int main() {
         tree.step(STEP);
         app.renderer().draw_tree(tree);
         opens.push_back(ms_since(o));
+        for (int i = 0; i < 5; ++i) sliding.push_back(frame(app));
         for (int i = 0; i < 40; ++i) frame(app);
         panel->show_panel(false);
         for (int i = 0; i < 40; ++i) frame(app);
     }
-    Spread op = spread(opens), li = spread(listings), mf = spread(menu_frames);
+    Spread op = spread(opens), li = spread(listings), mf = spread(menu_frames), sl = spread(sliding);
     std::printf("  a frame of the menu under it: median %.2f ms\n", mf.median);
     std::printf("  slot panel with four pictures, press to first frame: median %.2f ms, worst %.2f ms "
                 "(reading the four slots and pictures: %.2f ms)\n",
                 op.median, op.worst, li.median);
+    std::printf("  the frames after it, while the panel slides in: median %.2f ms\n", sl.median);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return 0;

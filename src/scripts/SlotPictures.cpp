@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <system_error>
 
 #include "platform/app/App.h"
@@ -176,6 +177,30 @@ std::string SlotPictures::encode_png(const std::vector<std::uint8_t>& rgba, std:
     }
     buffer.resize(static_cast<std::size_t>(size));
     return buffer;
+}
+
+std::shared_ptr<SDL_Surface> SlotPictures::load_shared(const std::filesystem::path& file) {
+    struct Known {
+        std::filesystem::file_time_type time;
+        std::uintmax_t size = 0;
+        std::shared_ptr<SDL_Surface> surface;
+    };
+    static std::map<std::filesystem::path, Known> known;
+    std::error_code ec;
+    auto time = std::filesystem::last_write_time(file, ec);
+    auto size = ec ? 0 : std::filesystem::file_size(file, ec);
+    if (ec) {
+        known.erase(file);
+        return nullptr;
+    }
+    if (auto it = known.find(file); it != known.end() && it->second.time == time && it->second.size == size)
+        return it->second.surface;
+    std::shared_ptr<SDL_Surface> surface(load(file), [](SDL_Surface* s) { SDL_FreeSurface(s); });
+    if (!surface) surface.reset();
+    // A handful of slots: the oldest entry goes once there are more.
+    if (known.size() >= 16) known.erase(known.begin());
+    known[file] = {time, size, surface};
+    return surface;
 }
 
 SDL_Surface* SlotPictures::load(const std::filesystem::path& file) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ public:
     // A picture file decoded to a surface of its own, or null when it is
     // missing or cannot be decoded (the card then shows "no picture").
     static SDL_Surface* load(const std::filesystem::path& file);
+    // The same, shared: a file unchanged since it was last decoded (same
+    // size and time) is not decoded again, so the slot panel lists its
+    // cards at once each time it opens. Holds the four slots' pictures.
+    static std::shared_ptr<SDL_Surface> load_shared(const std::filesystem::path& file);
 
 private:
     struct Write {

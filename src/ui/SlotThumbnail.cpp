@@ -27,7 +27,7 @@ SlotThumbnail::~SlotThumbnail() { clear(); }
 
 bool SlotThumbnail::set_file(const std::filesystem::path& file) {
     clear();
-    surface_ = SlotPictures::load(file);
+    surface_ = SlotPictures::load_shared(file);
     NO_PICTURE_LABEL->set_visible(surface_ == nullptr);
     update();
     return surface_ != nullptr;
@@ -35,8 +35,7 @@ bool SlotThumbnail::set_file(const std::filesystem::path& file) {
 
 void SlotThumbnail::clear() {
     drop_texture();
-    if (surface_) SDL_FreeSurface(surface_);
-    surface_ = nullptr;
+    surface_.reset();
     NO_PICTURE_LABEL->show();
 }
 
@@ -56,7 +55,7 @@ void SlotThumbnail::_draw(Renderer& renderer) {
     if (surface_ && renderer.sdl()) {
         if (texture_owner_ != renderer.sdl()) {
             drop_texture();
-            texture_ = SDL_CreateTextureFromSurface(renderer.sdl(), surface_);
+            texture_ = SDL_CreateTextureFromSurface(renderer.sdl(), surface_.get());
             texture_owner_ = renderer.sdl();
         }
         if (texture_) renderer.draw_texture(texture_, nullptr, Rect2(r.position + Vec2{2, 2}, r.size - Vec2{4, 4}), m);

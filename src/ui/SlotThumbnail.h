@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "platform/controls/Control.h"
 
@@ -31,7 +32,7 @@ protected:
 private:
     void drop_texture();
 
-    SDL_Surface* surface_ = nullptr;
+    std::shared_ptr<SDL_Surface> surface_;
     SDL_Texture* texture_ = nullptr;
     SDL_Renderer* texture_owner_ = nullptr;
     Label* NO_PICTURE_LABEL = nullptr;
