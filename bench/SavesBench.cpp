@@ -4,13 +4,17 @@
 // office's frames without one, and how long the picture takes to shrink,
 // encode and write off the main thread), and how long the slot panel takes
 // to open with four pictures, from the press to the first frame that shows
-// it. Headless, 1920x1080, software rendering. Run by the bench target.
+// it. Headless, 1920x1080, software rendering, run by the bench target;
+// `qm_bench_saves --window` measures the same in a window (under xvfb-run
+// on a machine without a display), where the picture is drawn into a
+// texture of its own and read back.
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/GameSetup.h"
@@ -37,11 +41,16 @@ using Clock = std::chrono::steady_clock;
 
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
+void draw(App& app) {
+    app.renderer().draw_tree(app.tree());
+    SDL_RenderPresent(app.renderer().sdl());
+}
+
 // One frame as the loop runs it: the step, then the draw of what changed.
 double frame(App& app, bool force_draw = true) {
     auto t = Clock::now();
     app.tree().step(STEP);
-    if (app.tree().take_redraw() || force_draw) app.renderer().draw_tree(app.tree());
+    if (app.tree().take_redraw() || force_draw) draw(app);
     return ms_since(t);
 }
 
@@ -57,7 +66,8 @@ Spread spread(std::vector<double> v) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool window = argc > 1 && std::string(argv[1]) == "--window";
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qm_saves_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     UserDir::set_override(dir);
@@ -66,7 +76,9 @@ int main() {
     register_game();
 
     AppOptions options;
-    options.headless = true;
+    options.headless = !window;
+    options.window_width = Renderer::CANVAS_WIDTH;
+    options.window_height = Renderer::CANVAS_HEIGHT;
     App app(options);
     if (!app.init()) {
         std::fprintf(stderr, "saves bench: %s\n", app.last_error().c_str());
@@ -100,7 +112,7 @@ int main() {
         auto t = Clock::now();
         save->save_game();
         tree.step(STEP);
-        app.renderer().draw_tree(tree);
+        draw(app);
         saving.push_back(ms_since(t));
         // The next frame takes the picture; the worker writes it.
         double taking = frame(app);
@@ -112,14 +124,23 @@ int main() {
         for (int f = 0; f < 3; ++f) around.back() = std::max(around.back(), frame(app));
     }
     Spread p = spread(plain), s = spread(saving), c = spread(picture), a = spread(around), wr = spread(write);
-    std::printf("Saves (office at 1920x1080, %d saves):\n", saves);
+    std::printf("Saves (office at 1920x1080, %s, %d saves):\n", window ? "in a window" : "headless", saves);
     std::printf("  frame without a save     median %.2f ms, worst %.2f ms\n", p.median, p.worst);
     std::printf("  the saving frame         median %.2f ms, worst %.2f ms\n", s.median, s.worst);
     std::printf("  the picture's frame      median %.2f ms, worst %.2f ms\n", c.median, c.worst);
     std::printf("  longest frame around it  median %.2f ms, worst %.2f ms\n", a.median, a.worst);
     std::printf("  left to the worker after the picture's frame: median %.2f ms\n", wr.median);
 
-    // The picture alone, taken apart: shrink, encode, write.
+    // The picture alone, taken apart: the canvas, shrink, encode.
+    {
+        std::vector<double> grabs;
+        for (int i = 0; i < 10; ++i) {
+            auto g = Clock::now();
+            app.with_canvas([](SDL_Surface*) {});
+            grabs.push_back(ms_since(g));
+        }
+        std::printf("  for comparison, the whole canvas drawn again and read back (as a screenshot is): median %.2f ms\n", spread(grabs).median);
+    }
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT, 32,
                                                          SDL_PIXELFORMAT_ARGB8888);
     app.with_canvas([&](SDL_Surface* s2) { SDL_BlitSurface(s2, nullptr, canvas, nullptr); });
@@ -150,7 +171,7 @@ int main() {
         panel->show_panel(true);
         listings.push_back(ms_since(o));
         tree.step(STEP);
-        app.renderer().draw_tree(tree);
+        draw(app);
         opens.push_back(ms_since(o));
         for (int i = 0; i < 5; ++i) sliding.push_back(frame(app));
         for (int i = 0; i < 40; ++i) frame(app);
