@@ -11,6 +11,8 @@ namespace qm {
 namespace {
 
 constexpr const char* DOT = " · ";
+constexpr const char* DAMAGED_KEPT = "A new game can start here; Delete takes the kept copy to the trash.";
+constexpr const char* DAMAGED_LEFT = "It is left where it is; a new game here keeps a copy of it first.";
 
 std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -54,6 +56,7 @@ SlotCard SlotCard::of(const Save::SlotRead& read) {
     case Save::SlotRead::State::Damaged:
         card.damaged = true;
         card.title = read.detail.empty() ? "DAMAGED — it cannot be read" : "DAMAGED — kept as " + read.detail;
+        card.night = read.detail.empty() ? DAMAGED_LEFT : DAMAGED_KEPT;
         return card;
     case Save::SlotRead::State::Unreadable:
         card.damaged = true;

@@ -74,8 +74,10 @@ TEST(SlotCard, TheCardTellsWhenWhereAndHowLongInWords) {
         {"a title that is no save time", filled(foreign_title), "my save", "Night 1 · client 1 of 8", "Budget ₱50,000",
          ""},
         {"an empty slot", Save::SlotRead(), "- EMPTY -", "", "", ""},
-        {"a damaged slot", damaged, "DAMAGED — kept as save1.dat.damaged-20270104-091530-000123", "", "", ""},
-        {"a damaged slot that could not be moved", unmovable, "DAMAGED — it cannot be read", "", "", ""},
+        {"a damaged slot", damaged, "DAMAGED — kept as save1.dat.damaged-20270104-091530-000123",
+         "A new game can start here; Delete takes the kept copy to the trash.", "", ""},
+        {"a damaged slot that could not be moved", unmovable, "DAMAGED — it cannot be read",
+         "It is left where it is; a new game here keeps a copy of it first.", "", ""},
         {"a slot the system will not let us read", refused, "CANNOT BE READ — the file is left as it is",
          refused.detail, "", ""},
     };
