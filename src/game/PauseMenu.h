@@ -10,7 +10,7 @@
 // the panel on top, and with none, the menu itself. Keys, the mouse and a
 // controller reach every entry, and the focus shows.
 // Nodes: Shade, Panel (Title, Entries with Resume, SaveAs, Load, Settings,
-// History, MainMenu, Quit), LeaveConfirm (Shade, Box with Message, Leave,
+// History, MainMenu, Quit), LeaveConfirm (Backdrop, Panel, Question, Leave,
 // Stay), LoadMenu, Settings, Anim.
 #include <functional>
 #include <string>
