@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "engine/PlayerThought.h"
@@ -218,6 +219,41 @@ private:
 }  // namespace
 
 std::vector<StoryError> StoryLint::check(const StoryTable& table) { return Linter(table).run(); }
+
+std::vector<StoryError> StoryLint::check_speaker_names(const StoryTable& table, const NamePlates& plates) {
+    std::vector<StoryError> found;
+    std::set<std::string> reported;
+    for (const StoryEntry& entry : table.entries()) {
+        for (std::size_t i = 0; i < entry.content.size(); ++i) {
+            if (entry.content[i].starts_with(ANIMATION_CUE)) continue;
+            std::string tag = split(entry.content[i]).tag;
+            if (tag.empty() || tag == VOID_TAG || NamePlates::fixed_by_the_game(tag) || scene_keys::is_client_name(tag) ||
+                plates.plates.contains(tag) || !reported.insert(tag).second)
+                continue;
+            int line = i < entry.content_lines.size() ? entry.content_lines[i] : entry.source_line;
+            found.push_back({table.file_name(), line,
+                             "the speaker " + in_quotes(tag) + " has no display name, so its plate would show the tag "
+                             "as written; give it one in " + std::string(NamePlates::FILE_NAME) + " (\"@plate " + tag +
+                             " = NAME\"), or use a tag that has one."});
+        }
+    }
+    return found;
+}
+
+std::vector<StoryError> StoryLint::check_untagged_thoughts(const StoryTable& table) {
+    std::vector<StoryError> found;
+    for (const StoryEntry& entry : table.entries()) {
+        for (std::size_t i = 0; i < entry.content.size(); ++i) {
+            const std::string& line = entry.content[i];
+            if (line.find(SEPARATOR) != std::string::npos || !player_thought::inner_text(line)) continue;
+            int at = i < entry.content_lines.size() ? entry.content_lines[i] : entry.source_line;
+            found.push_back({table.file_name(), at,
+                             "the line " + in_quotes(line) + " stands wholly in parentheses but has no speaker; a "
+                             "thought of Sofia's is written \"PLAYER||" + line + "\"."});
+        }
+    }
+    return found;
+}
 
 int StoryLint::lines_in_box(const std::string& text, double width, bool thought) {
     TextStyle style{story_look::TEXT_SIZE, thought ? FontStyle::Oblique : FontStyle::Regular, story_look::text};

@@ -7,7 +7,9 @@
 #include "engine/StoryChecker.h"
 #include "engine/StoryExport.h"
 #include "engine/StoryFileParser.h"
+#include "engine/NamePlates.h"
 #include "engine/StoryLint.h"
+#include "platform/files/Resources.h"
 
 namespace qm {
 
@@ -28,6 +30,25 @@ std::string counted(std::size_t count, const char* one, const char* many) {
 
 int check_story_command(const std::filesystem::path& story_dir, std::ostream& out, std::ostream& err, bool lint) {
     bool sound = true;
+    // The speakers' plates, from the folder or else the shipped ones; with
+    // neither, every secondary speaker is a finding of the lint.
+    NamePlates plates;
+    if (lint) {
+        std::error_code exists_ec;
+        std::filesystem::path plates_file = story_dir / NamePlates::FILE_NAME;
+        if (!std::filesystem::exists(plates_file, exists_ec))
+            plates_file = Resources::path(std::string("story/") + NamePlates::FILE_NAME);
+        if (std::filesystem::exists(plates_file, exists_ec)) {
+            NamePlatesRead read = load_name_plates(plates_file);
+            if (read.ok()) {
+                plates = std::move(*read.plates);
+            } else {
+                sound = false;
+                out << "NamePlates: not loaded, 1 error\n";
+                err << read.error.to_string() << "\n";
+            }
+        }
+    }
     for (int week = 1; week <= WEEKS; ++week) {
         std::string name = "Story" + std::to_string(week);
         StoryFileParser::ParseResult result = StoryFileParser::load_file(table_path(story_dir, week), week);
@@ -61,8 +82,9 @@ int check_story_command(const std::filesystem::path& story_dir, std::ostream& ou
         errors.insert(errors.end(), gaps.begin(), gaps.end());
         std::vector<StoryError> warnings = StoryChecker::check_warnings(table);
         if (lint) {
-            std::vector<StoryError> findings = StoryLint::check(table);
-            errors.insert(errors.end(), findings.begin(), findings.end());
+            for (const auto& findings : {StoryLint::check(table), StoryLint::check_speaker_names(table, plates),
+                                         StoryLint::check_untagged_thoughts(table)})
+                errors.insert(errors.end(), findings.begin(), findings.end());
         }
         out << name << ": " << counted(table.entries().size(), "entry", "entries") << ", "
             << counted(table.line_count(), "line", "lines") << ", "
@@ -87,6 +109,11 @@ int check_story_command(const std::filesystem::path& story_dir, std::ostream& ou
         return 1;
     }
     std::vector<StoryError> prologue_errors = StoryChecker::check_references(*prologue.table);
+    if (lint) {
+        for (const auto& findings : {StoryLint::check_speaker_names(*prologue.table, plates),
+                                     StoryLint::check_untagged_thoughts(*prologue.table)})
+            prologue_errors.insert(prologue_errors.end(), findings.begin(), findings.end());
+    }
     out << "MainIntro: " << counted(prologue.table->entries().size(), "entry", "entries") << ", "
         << counted(prologue.table->line_count(), "line", "lines") << ", "
         << (prologue_errors.empty() ? std::string("ok") : counted(prologue_errors.size(), "error", "errors")) << "\n";

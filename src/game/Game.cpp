@@ -140,6 +140,14 @@ std::string Game::title_case(const std::string& topic) {
     return out;
 }
 
+std::string Game::button_caption(const std::string& topic) {
+    std::string key = topic;
+    while (!key.empty() && key.back() == ' ') key.pop_back();
+    std::string shown = title_case(topic);
+    if (Globals* globals = Globals::get()) return globals->caption_of(key, shown);
+    return shown;
+}
+
 std::string Game::amount_band(const std::string& client, std::int64_t amount, std::int64_t target) {
     // Both edges of the "near the target" band belong to it, so every amount
     // leads somewhere.
@@ -613,7 +621,7 @@ void Game::open_question_list(const std::string& stage_key) {
     std::string group = stage_key + "_";
     for (const std::string& scene : keys) {
         CHOICES->all_choices.push_back(scene);
-        CHOICES->make_button(title_case(remove_all(scene, group)), scene, this,
+        CHOICES->make_button(button_caption(remove_all(scene, group)), scene, this,
                              [this](ChoiceButton* b) { _on_Choice_clicked(b); });
     }
 }

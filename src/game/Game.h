@@ -65,6 +65,10 @@ public:
     static const std::vector<std::string>& hide_default_buttons();
     // The button label of a question topic: words in title case.
     static std::string title_case(const std::string& topic);
+    // The caption a question button shows: the writer's caption for the
+    // topic where the name plates give one ("dont_say" reads "Don't Say"),
+    // else the topic in title case.
+    static std::string button_caption(const std::string& topic);
     // The amount-band scene a confirmed amount leads to.
     static std::string amount_band(const std::string& client, std::int64_t amount, std::int64_t target);
     static std::string interest_band(const std::string& client, double value);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "debug/Debug.h"
+#include "engine/NamePlates.h"
 #include "engine/Roster.h"
 #include "engine/StoryTable.h"
 #include "game/Achievements.h"
@@ -109,6 +110,7 @@ void Globals::_enter_tree() {
 
 void Globals::start_up() {
     fill_true_names();
+    fill_name_plates();
     // A file that cannot be written or read is told on screen, above every
     // screen, and the game goes on.
     if (Save* save = Save::get())
@@ -140,6 +142,25 @@ void Globals::fill_true_names() {
     by_tag[NAMELESS_TAG] = UNNAMED_CLIENT;
     true_names = Value::dict();
     for (const auto& [tag, name] : by_tag) true_names.set(tag, name.empty() ? Value(UNNAMED_CLIENT) : Value(name));
+}
+
+void Globals::fill_name_plates() {
+    NamePlatesRead read = load_name_plates(Resources::path(std::string("story/") + NamePlates::FILE_NAME));
+    if (!read.ok()) dwarn("The name plates could not be read: " + read.error.to_string() + ". Speakers show their tags.");
+    names = Value::dict();
+    captions = Value::dict();
+    if (read.ok()) {
+        for (const auto& [tag, shown] : read.plates->plates) names.set(tag, shown);
+        for (const auto& [topic, caption] : read.plates->captions) captions.set(topic, caption);
+    }
+    // The game's own rows, whatever the file says.
+    names.set("PLAYER", "YOU");
+    names.set("GRANDMOTHER", "GRANDMOTHER");
+}
+
+std::string Globals::caption_of(const std::string& topic, const std::string& fallback) const {
+    if (const Value* caption = captions.find(topic); caption && caption->is_string()) return caption->as_string();
+    return fallback;
 }
 
 void Globals::apply_full_screen() const {

@@ -69,6 +69,9 @@ public:
     std::int64_t new_budget = 0;
     std::int64_t loans = 1923529;
     Value names = Value::dict();       // speaker tag → display name
+    Value captions = Value::dict();    // question topic → button caption, where the key reads badly
+    // The caption the writer gave `topic`, or `fallback` when there is none.
+    std::string caption_of(const std::string& topic, const std::string& fallback) const;
     Value true_names = Value::dict();  // "CUSTOMER1" … → full name
     std::string active_monster = "monster1";
     Value temp_scene;
@@ -113,6 +116,8 @@ protected:
 private:
     void start_up();
     void fill_true_names();
+    // The writer's name plates and captions (data/story/NamePlates.txt).
+    void fill_name_plates();
     void apply_full_screen() const;
     void _on_Anim_animation_finished(const std::string& name);
     void _on_Anim_animation_started(const std::string& name);

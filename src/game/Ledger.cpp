@@ -34,7 +34,7 @@ std::string money(std::int64_t amount) { return "\u20b1" + Globals::number_forma
 // "customer1_collateral_wedding_ring" → "Wedding Ring".
 std::string choice_label(const Value& key, const std::string& client, const std::string& stage) {
     if (!key.is_string()) return "";
-    return Game::title_case(scene_keys::member_of(key.as_string(), scene_keys::stage_key(client, stage)));
+    return Game::button_caption(scene_keys::member_of(key.as_string(), scene_keys::stage_key(client, stage)));
 }
 
 std::string client_name(const std::string& client) {

@@ -86,6 +86,20 @@ TEST(ReadingAids, HistoryNamesSpeakersAsTheirPlatesDidAndMarksTheChoice) {
                                               "|Rain on the window.", "CLIENT|Money, what else.", "> Lend"));
 }
 
+// The full-screen plates turn a client's tag into CLIENT a frame late; the
+// history still shows what the plate showed, never the tag.
+TEST(ReadingAids, HistoryOfAFullScreenSceneNamesClientsAsThePlateDoes) {
+    PlayerWorld w(true, testing::table_from("=== street||\nMONSTER||Balut?\nMONSTER2||Little clerk.\nPLAYER||No.\n"
+                                             "Rain.\n-> street_end\n"));
+    LineHistory::instance().clear();
+    w.player->new_scene("street");
+    w.tree.step(0.01);
+    w.play_through();
+    std::vector<std::string> shown;
+    for (const HistoryLine& line : LineHistory::instance().lines()) shown.push_back(line.speaker + "|" + line.text);
+    EXPECT_THAT(shown, ::testing::ElementsAre("CLIENT|Balut?", "CLIENT|Little clerk.", "YOU|No.", "|Rain."));
+}
+
 TEST(ReadingAids, HistoryPanelHoldsTheStoryStillUntilClosed) {
     ReadingWorld w;
     w.type_out();

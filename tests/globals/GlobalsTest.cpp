@@ -46,7 +46,11 @@ TEST_F(GlobalState, StartsWithTheGamesValuesAndTheClientsFullNames) {
     EXPECT_EQ(g.active_monster, "monster1");
     EXPECT_TRUE(g.temp_scene.is_null());
     EXPECT_TRUE(g.next_scene.is_null());
-    EXPECT_EQ(g.names, Value::dict({{"PLAYER", "YOU"}, {"GRANDMOTHER", "GRANDMOTHER"}}));
+    // The game's two rows, and the writer's plates of the secondary speakers.
+    EXPECT_EQ(g.names.get("PLAYER"), Value("YOU"));
+    EXPECT_EQ(g.names.get("GRANDMOTHER"), Value("GRANDMOTHER"));
+    EXPECT_EQ(g.names.get("WIFE1"), Value("NENA"));
+    EXPECT_EQ(g.captions.get("dont_say"), Value("Don't Say"));
 
     std::string error;
     auto roster = Roster::for_week(1, &error);

@@ -170,7 +170,7 @@ TEST_F(EncounterTest, ARefusedClientGivesAReasonAndLeaves) {
     EXPECT_EQ(game->current_scene, Value("customer1_amount0"));
     route(game, "customer1_amount0_end");
     EXPECT_EQ(game->current_encounter, Value("customer1_reason"));
-    EXPECT_EQ(labels(game), (std::vector<std::string>{"No Funds", "Not Fit", "Dont Say"}));
+    EXPECT_EQ(labels(game), (std::vector<std::string>{"No Funds", "Not Fit", "Don't Say"}));
     pick(game, "Not Fit");
     EXPECT_TRUE(game->CHOICES->all_choices.empty());
     route(game, "customer1_reason_not_fit_end");

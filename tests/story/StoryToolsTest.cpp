@@ -27,6 +27,11 @@ protected:
         text << shipped.rdbuf();
         week1_ = text.str();
         write("Story1.txt", week1_);
+        // The plates of its speakers come with it.
+        std::ifstream plates(std::string(QM_SOURCE_DIR) + "/data/story/NamePlates.txt", std::ios::binary);
+        std::stringstream plates_text;
+        plates_text << plates.rdbuf();
+        write("NamePlates.txt", plates_text.str());
         write("Story2.txt", "=== idle_day1||v1\nPLAYER||Rain.\n-> idle_done\n");
         write("Story3.txt", "=== idle_day1||v1\nPLAYER||Rain.\n-> idle_done\n");
     }
