@@ -128,6 +128,8 @@ Button* PauseMenu::add_entry(const std::string& name, const std::string& text) {
 
 Button* PauseMenu::entry(const std::string& name) const { return ENTRIES->get<Button>(name); }
 
+bool PauseMenu::asking() const { return LEAVE->visible(); }
+
 void PauseMenu::lay_out_entries() {
     // The entries grow with the player's text size, and the panel with them.
     const double k = std::clamp(text_scale(), 1.0, 2.0);
@@ -304,7 +306,7 @@ void PauseMenu::_unhandled_input(InputEvent& event) {
     if (is_toggle(event)) {
         event.handled = true;
         // The panel on top closes first, as its own close button would.
-        if (LEAVE->visible())
+        if (asking())
             _on_Stay_pressed();
         else if (LOADMENU->cshowing)
             LOADMENU->_on_ConfirmationNo_pressed();

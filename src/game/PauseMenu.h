@@ -66,6 +66,8 @@ public:
     LoadMenu* load_menu() const { return LOADMENU; }
     Settings* settings() const { return SETTINGS; }
     Control* leave_confirm() const { return LEAVE; }
+    // The question before leaving is up.
+    bool asking() const;
     Label* leave_message() const { return LEAVE_MESSAGE; }
     Button* entry(const std::string& name) const;
 

@@ -21,7 +21,6 @@ protected:
         pause_->leave_warning = [this] { return warning_; };
         open(std::move(screen), "game/Game");
     }
-    bool visible(Node* n) { return static_cast<CanvasItem*>(n)->is_visible_in_tree(); }
 
     PauseMenu* pause_ = nullptr;
     std::string warning_;
@@ -32,12 +31,12 @@ TEST_F(PauseMenuLeaving, MainMenuDuringAnEncounterAsksFirstInTheOfficesWords) {
     pause_->open();
     EXPECT_TRUE(tree().paused());
     pause_->_on_MainMenu_pressed();
-    ASSERT_TRUE(visible(pause_->leave_confirm()));
+    ASSERT_TRUE(pause_->asking());
     EXPECT_EQ(pause_->leave_message()->text(), warning_);
     EXPECT_TRUE(globals().next_scene.is_null());
     // Stay: back on the menu, the game still held.
     pause_->_on_Stay_pressed();
-    EXPECT_FALSE(visible(pause_->leave_confirm()));
+    EXPECT_FALSE(pause_->asking());
     EXPECT_TRUE(pause_->showing);
     EXPECT_TRUE(tree().paused());
     // Leave: the main menu, the game held until the screen is gone.
@@ -59,7 +58,7 @@ TEST_F(PauseMenuLeaving, QuitAsksTooAndLeavingThatCostsNothingGoesAtOnce) {
     // Esc answers Stay.
     InputEvent esc = InputEvent::key_event(SDLK_ESCAPE, true);
     tree().dispatch_input(esc);
-    EXPECT_FALSE(visible(pause_->leave_confirm()));
+    EXPECT_FALSE(pause_->asking());
     EXPECT_TRUE(pause_->showing);
     pause_->_on_Quit_pressed();
     pause_->_on_Leave_pressed();
@@ -70,7 +69,7 @@ TEST_F(PauseMenuLeaving, QuitAsksTooAndLeavingThatCostsNothingGoesAtOnce) {
     EXPECT_FALSE(tree().paused());
     pause_->open();
     pause_->_on_MainMenu_pressed();
-    EXPECT_FALSE(visible(pause_->leave_confirm()));
+    EXPECT_FALSE(pause_->asking());
     EXPECT_EQ(globals().next_scene, Value("game/Menu"));
 }
 
