@@ -230,8 +230,19 @@ void dwarn(const std::string& text) {
     if (Debug* overlay = Debug::get()) overlay->dprint(text);
 }
 
-void missing_singleton(std::string_view singleton, std::string_view who, std::string_view fallback) {
+namespace {
+
+std::set<std::string>& told_missing() {
     static std::set<std::string> told;
+    return told;
+}
+
+}  // namespace
+
+void forget_missing_singletons() { told_missing().clear(); }
+
+void missing_singleton(std::string_view singleton, std::string_view who, std::string_view fallback) {
+    std::set<std::string>& told = told_missing();
     std::string message = std::string(singleton) + " is not running, so " + std::string(who) + " uses " +
                           std::string(fallback) + "; create the game's services before the screens that need them.";
     if (told.insert(message).second) dprint(message);

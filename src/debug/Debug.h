@@ -98,5 +98,7 @@ void dwarn(const std::string& text);
 // is not running and what it falls back to, so a default is never taken in
 // silence: missing_singleton("Globals", "the ledger", "week 1").
 void missing_singleton(std::string_view singleton, std::string_view who, std::string_view fallback);
+// Forgets which of those were told, so a test sees its own message.
+void forget_missing_singletons();
 
 }  // namespace qm

@@ -199,8 +199,10 @@ void ReadingAids::_input(InputEvent& event) {
         if (map.is_action_pressed(event, "history") || map.is_action_pressed(event, "cancel") || right_click) {
             panel->close();
             event.handled = true;
-        } else if (event.kind == InputEvent::Kind::Key || event.kind == InputEvent::Kind::PadButton) {
-            // The panel is open: nothing behind it moves on.
+        } else if ((event.kind == InputEvent::Kind::Key || event.kind == InputEvent::Kind::PadButton) &&
+                   !map.is_action(event, "fullscreen") && !map.is_action(event, "screenshot")) {
+            // The panel is open: nothing behind it moves on. The window's
+            // own keys still work.
             event.handled = true;
         }
         return;

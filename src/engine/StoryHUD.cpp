@@ -32,7 +32,7 @@ StoryHUD::StoryHUD() : Control("HUD") {
     set_rect({0, 0, Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT});
     set_mouse_filter(MouseFilter::Ignore);
 
-    DIALOGUE = add<DialogueBox>("DIALOGUE", CLIENT_TEXT, DialogueBox::Growth::Down);
+    DIALOGUE = add<DialogueBox>("DIALOGUE", CLIENT_TEXT, DialogueBox::Growth::Up);
     DIALOGUE2 = add<DialogueBox>("DIALOGUE2", PLAYER_TEXT, DialogueBox::Growth::Up);
     DIALOGUEMAIN = add<DialogueBox>("DIALOGUEMAIN", MAIN_TEXT, DialogueBox::Growth::Up);
 

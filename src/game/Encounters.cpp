@@ -1,5 +1,6 @@
 #include "game/Encounters.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/Roster.h"
@@ -182,6 +183,20 @@ Value Encounters::get_comp_index() const {
         }
     }
     return Value::dict({{"index", index}, {"max", max}, {"need", need_count}});
+}
+
+std::int64_t Encounters::lent_so_far() const {
+    std::int64_t total = 0;
+    for (const auto& [week, record] : goals.items()) {
+        Value targets = record.is_dict() ? record.get("targets") : Value();
+        if (!targets.is_dict()) continue;
+        for (const auto& [client, info] : targets.items()) {
+            std::int64_t received = info.is_dict() ? info.get("received").as_int(0) : 0;
+            // An edited file must not make the total wrap.
+            if (received > 0) total = received > INT64_MAX - total ? INT64_MAX : total + received;
+        }
+    }
+    return total;
 }
 
 std::string Encounters::get_ending(const std::string& client) const {

@@ -1,4 +1,3 @@
-#include "game/Ledger.h"
 #include "game/Game.h"
 
 #include <algorithm>
@@ -17,7 +16,10 @@
 #include "game/Choices.h"
 #include "game/HUD.h"
 #include "game/Interest.h"
+#include "game/LeaveConfirm.h"
+#include "game/Ledger.h"
 #include "game/Loan.h"
+#include "game/Money.h"
 #include "game/Notice.h"
 #include "game/PauseMenu.h"
 #include "platform/input/InputEvent.h"
@@ -36,6 +38,7 @@
 #include "platform/draw/Sprite.h"
 #include "platform/files/OS.h"
 #include "platform/files/Resources.h"
+#include "platform/input/InputMap.h"
 #include "platform/scene/AnimationPlayer.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/scene/SceneTree.h"
@@ -197,11 +200,13 @@ void Game::build() {
     TABLE = add<Table>();
     PLAYER_FACE = TABLE->face();
 
-    // Clicks on the room stop here while a scene plays or the pad is open.
+    // Clicks on the room stop here while a scene plays or the pad is open;
+    // while a scene plays they read on, as they do on every story screen.
     BLOCKER = add<Control>("blocker");
     BLOCKER->set_rect({0, 0, W, H});
     BLOCKER->set_mouse_filter(MouseFilter::Stop);
     BLOCKER->hide();
+    BLOCKER->gui_input.connect(this, [this](InputEvent& e) { _on_blocker_gui_input(e); });
 
     STORY = add<StoryPlayer>();
     STORYMANAGER = STORY->STORYMANAGER;
@@ -239,8 +244,14 @@ void Game::build() {
     HUD_ = add<HUD>();
     NOTICE = HUD_->notice();
     PAUSE = add<PauseMenu>();
+    // Leaving through the pause menu costs what leaving through Menu does.
+    PAUSE->leave_warning = [this] { return leave_warning(); };
     HUD_ANIM = HUD_->anim();
     CUTSCENE_ANIM = HUD_->cutscene_anim();
+    // Over the money totals: the question is the one thing to answer.
+    LEAVE = HUD_->add<LeaveConfirm>();
+    LEAVE->leave.connect(this, [this] { _on_LeaveConfirm_leave(); });
+    LEAVE->stay.connect(this, [this] { _on_LeaveConfirm_stay(); });
 
     auto* anims = add<Node>("Anims");
     ANIMS1 = anims->add<AnimationPlayer>("Anims1");
@@ -318,6 +329,10 @@ void Game::_ready() {
     if (g) {
         g->temp_scene = Value();
         g->budget = 0;
+        // What this slot has lent so far stands in the total, so the figure
+        // never goes back when a slot is loaded again.
+        if (!g->prototype)
+            g->loans = Globals::LOANS_START + std::min(ENC->lent_so_far(), INT64_MAX - Globals::LOANS_START);
     }
     // 7.
     Value week = ENC->get_current_week();
@@ -343,6 +358,7 @@ void Game::_ready() {
             if (g) g->temp_scene = "week" + std::to_string(week_number) + "_intro1";
             change_screen_now("game/SceneManager");
         } else if (!record.get("intro2").as_bool()) {
+            welcome_due_ = true;
             INTRO2_TIMER->start(INTRO2_WAIT);
         } else {
             HUD_->money_tween(record.get("budget").as_int(), true, false);
@@ -378,6 +394,15 @@ std::string Game::client() const { return current_character.is_string() ? curren
 void Game::_process(double) {
     // Both faces rest as soon as a line is fully typed.
     if (!CONTENT_TWEEN->is_active()) face_updates(false);
+    if (!current_scene.is_null() || story_active || cutscene_active) return;
+    // The player has put down what they were looking at.
+    if (welcome_waiting_) {
+        welcome_waiting_ = false;
+        start_welcome();
+    } else if (list_waiting_) {
+        list_waiting_ = false;
+        if (CHOICES->choice_mode && !CHOICES->all_choices.empty()) CHOICES->show();
+    }
 }
 
 bool Game::check_true_week_ending() {
@@ -399,9 +424,16 @@ bool Game::check_true_week_ending() {
 // --- welcome, money and the notice ---
 
 void Game::_on_Intro2Timer_timeout() {
+    MENU->show();
+    // An object or the calendar open now only puts the welcome off until
+    // it is closed; it never drops it.
+    if (!current_scene.is_null() || story_active) welcome_waiting_ = true;
+    else start_welcome();
+}
+
+void Game::start_welcome() {
     int week = globals() ? globals()->week : 1;
     start_scene("game_intro" + std::to_string(week));
-    MENU->show();
 }
 
 void Game::_on_Notice_confirmed(const Value& code) {
@@ -411,12 +443,16 @@ void Game::_on_Notice_confirmed(const Value& code) {
 }
 
 void Game::_on_HUD_tween_done() {
-    if (Globals* g = globals()) week_record().set("budget", g->budget);
+    // A loan confirmed but not yet shown leaving is already off the stored
+    // budget.
+    if (Globals* g = globals()) week_record().set("budget", g->budget - unshown_loan_);
 }
 
 // --- arrivals and faces ---
 
 void Game::_on_IdleTimer_timeout() {
+    // No client comes before the first night's welcome has been told.
+    if (welcome_due_ || welcome_waiting_) return;
     if (current_scene.is_null() && current_character.is_null()) initialize_encounter();
 }
 
@@ -542,7 +578,8 @@ void Game::ending_scene() {
         return;
     }
     std::string who = client();
-    pay_out(ENC->get_info(who).get("received").as_int());
+    ending_ = true;
+    pay_out();
     ENC->save_goals();
     if (g) g->temp_scene = ENC->get_ending(who);
     // Nothing in the room answers clicks while the office fades away, and
@@ -552,15 +589,25 @@ void Game::ending_scene() {
     HUD_ANIM->play("fade_out");
 }
 
-void Game::pay_out(std::int64_t received) {
-    if (received <= 0) return;
-    HUD_->lose_money(received);
-    // The money leaves the budget now, not only when its animation lands: a
-    // game closed during the fade must not keep a loan and the money both.
+void Game::settle_loan(std::int64_t amount) {
+    // The money leaves the stored budget with the decision, in the same save
+    // that records it: however the encounter is left from here (the Menu, a
+    // closed window, a cutscene ending), the loan is paid exactly once. The
+    // display shows it leaving when the encounter ends. A refusal (0) is
+    // saved at once too, so the client does not come back either.
+    unshown_loan_ = std::max<std::int64_t>(amount, 0);
     Value record = week_record();
     if (!record.is_dict() || (globals() && globals()->prototype)) return;
-    record.set("budget", record.get("budget").as_int() - received);
+    if (unshown_loan_ > 0) record.set("budget", record.get("budget").as_int() - unshown_loan_);
+    ENC->save_goals();
     if (Save* save = Save::get()) save->save_game();
+}
+
+void Game::pay_out() {
+    if (unshown_loan_ <= 0) return;
+    std::int64_t amount = unshown_loan_;
+    unshown_loan_ = 0;
+    HUD_->lose_money(amount);
 }
 
 void Game::_on_HUD_Anim_animation_finished(const std::string& name) {
@@ -652,7 +699,8 @@ void Game::start_scene(const std::string& key) {
     // A client's ending told as a cutscene pays the loan out as it starts.
     std::vector<std::string> parts = split(key, '_');
     if (parts.size() > 3 && parts[0] == "%%" && parts[2] == "end") {
-        pay_out(ENC->get_info(parts[1]).get("received").as_int());
+        ending_ = true;
+        pay_out();
         ENC->save_goals();
     }
     TABLE->reset_focus();
@@ -667,11 +715,25 @@ void Game::start_scene(const std::string& key) {
 
 void Game::object_scene(const std::string& name) { try_object_scene(name); }
 
+bool Game::client_waits_on_list() const {
+    return current_character.is_string() && CHOICES->choice_mode && CHOICES->visible() && !ending_;
+}
+
+bool Game::room_free() const {
+    if (!current_scene.is_null() || story_active || cutscene_active || leaving_) return false;
+    return current_character.is_null() || client_waits_on_list();
+}
+
 bool Game::try_object_scene(const std::string& name) {
-    // The room is looked at between clients only: with a client at the desk
-    // the stage waiting for a pick has no scene running, and an object's
-    // scene would end with nothing to bring that stage back.
-    if (!current_scene.is_null() || !current_character.is_null()) return false;
+    // The room is looked at between clients, and while a client waits on a
+    // question list: the list is put away meanwhile (so no pick can start a
+    // scene over the object's) and comes back when the object is done. The
+    // loan pad and the rate slider wait on the player alone.
+    if (!room_free()) return false;
+    if (current_character.is_string()) {
+        CHOICES->hide();
+        list_waiting_ = true;
+    }
     if (name == "calendar") {
         current_scene = "calendar";
         CALENDAR->show_calendar(!CALENDAR->showing);
@@ -704,7 +766,9 @@ void Game::_on_StoryPlayer_story_done(const std::string& outcome, bool override_
     bool clear = true;
     Globals* g = globals();
     std::string who = client();
-    if (!who.empty() && active_key.is_string() && g) g->save_progress(g->week, who, active_key.as_string());
+    // An object looked at while a client waits is no part of the client's story.
+    if (!who.empty() && active_key.is_string() && g && !list_waiting_)
+        g->save_progress(g->week, who, active_key.as_string());
     const auto& hidden = hide_default_buttons();
     bool hides_list = std::find(hidden.begin(), hidden.end(), outcome) != hidden.end();
     if (CHOICES->choice_mode && !override_flag) {
@@ -721,6 +785,8 @@ void Game::_on_StoryPlayer_story_done(const std::string& outcome, bool override_
         }
     }
     if (starts_with(outcome, "game_intro") && ends_with(outcome, "_end")) {
+        // The notice that follows holds the game still until it is confirmed.
+        welcome_due_ = false;
         auto content = NOTICE->notice_ref.find(outcome);
         if (content != NOTICE->notice_ref.end()) NOTICE->show_notice(content->second, outcome, "WELCOME");
     }
@@ -756,9 +822,11 @@ void Game::_on_Loan_confirmed(std::int64_t amount) {
         ENC->update_info(who, "received", amount);
         std::string key = amount_band(who, amount, ENC->get_info(who).get("target").as_int());
         ENC->update_info(who, "received2", key);
+        settle_loan(amount);
         start_scene(key);
     } else {
         LOAN->show_loan(true);
+        LOAN->refuse("Not enough in tonight's budget: " + money_text(budget));
         ANIMS1->play("loan_fail");
     }
 }
@@ -780,8 +848,26 @@ void Game::_on_Key_pressed_sfx() {
     if (KEYSFX->has_stream()) KEYSFX->play();
 }
 
+std::string Game::leave_warning() const {
+    if (current_character.is_null() || ending_ || leaving_) return "";
+    if (ENC->get_info(client()).get("received").is_null()) return "Leave now? This client will come back later.";
+    return "Leave now? The loan stands; this client will not come back.";
+}
+
 void Game::_on_Menu_pressed() {
     if (Sound* s = Sound::get()) s->play_click();
+    std::string warning = leave_warning();
+    if (warning.empty()) {
+        if (Globals* g = globals()) g->change_scene("game/Menu");
+        return;
+    }
+    // The office holds still while the player thinks it over.
+    if (SceneTree* t = tree()) t->set_paused(true);
+    LEAVE->ask(warning);
+}
+
+void Game::_on_LeaveConfirm_leave() {
+    if (SceneTree* t = tree()) t->set_paused(false);
     if (Globals* g = globals()) g->change_scene("game/Menu");
 }
 
@@ -793,6 +879,24 @@ void Game::_unhandled_input(InputEvent& event) {
         CALENDAR->show_calendar(false);
     else
         PAUSE->open();
+}
+
+void Game::_on_LeaveConfirm_stay() {
+    if (SceneTree* t = tree()) t->set_paused(false);
+}
+
+void Game::_on_blocker_gui_input(InputEvent& event) {
+    // The cover keeps the room from being clicked, not the story from being
+    // read: a click reads on and the wheel goes back, as on story screens.
+    if (!story_active) return;
+    const InputMap& map = InputMap::instance();
+    if (map.is_action_pressed(event, "next")) {
+        event.handled = true;
+        STORYMANAGER->_on_NEXT_pressed();
+    } else if (map.is_action_pressed(event, "prev")) {
+        event.handled = true;
+        STORYMANAGER->_on_PREV_pressed();
+    }
 }
 
 void Game::_on_Restart_pressed() {

@@ -67,7 +67,10 @@ public:
     const std::string currency = "₱";
     std::int64_t budget = 245800;
     std::int64_t new_budget = 0;
-    std::int64_t loans = 1923529;
+    // The office's loans total before this slot lent anything; the office
+    // adds what the slot in use has lent (Encounters::lent_so_far).
+    static constexpr std::int64_t LOANS_START = 1923529;
+    std::int64_t loans = LOANS_START;
     Value names = Value::dict();       // speaker tag → display name
     Value captions = Value::dict();    // question topic → button caption, where the key reads badly
     // The caption the writer gave `topic`, or `fallback` when there is none.

@@ -6,6 +6,7 @@
 #include "engine/ReadingAids.h"
 #include "engine/StoryLook.h"
 #include "game/Globals.h"
+#include "game/LeaveConfirm.h"
 #include "game/LoadMenu.h"
 #include "game/Settings.h"
 #include "platform/controls/Button.h"
@@ -34,7 +35,6 @@ constexpr double ENTRY_GAP = 14;
 constexpr double TITLE_HEIGHT = 112;
 constexpr double PANEL_PAD = 40;
 constexpr int ENTRY_FONT = 30;
-constexpr Vec2 LEAVE_BOX{900, 300};
 constexpr Color DIM{0.02, 0.03, 0.06, 0.62};
 
 void click() {
@@ -75,31 +75,11 @@ PauseMenu::PauseMenu() : CanvasLayer("PauseMenu", LAYER) {
     add_entry("Quit", "Quit")->pressed.connect(this, [this] { _on_Quit_pressed(); });
     lay_out_entries();
 
-    // Asked before leaving when leaving costs something.
-    LEAVE = add<Control>("LeaveConfirm");
-    LEAVE->set_rect(Rect2(0, 0, W, H));
-    LEAVE->set_mouse_filter(Control::MouseFilter::Ignore);
-    auto* leave_shade = LEAVE->add<ColorRect>("Backdrop", Color(0.02, 0.03, 0.06, 0.5));
-    leave_shade->set_rect(Rect2(0, 0, W, H));
-    auto* box = LEAVE->add<ColorRect>("Panel");
-    box->set_style(story_look::menu_panel());
-    const Vec2 box_at{std::floor((W - LEAVE_BOX.x) / 2), std::floor((H - LEAVE_BOX.y) / 2)};
-    box->set_rect(Rect2(box_at, LEAVE_BOX));
-    LEAVE_MESSAGE = LEAVE->add<Label>("Question");
-    LEAVE_MESSAGE->set_font_size(30);
-    LEAVE_MESSAGE->set_font_color(story_look::text);
-    LEAVE_MESSAGE->set_align(HAlign::Center);
-    LEAVE_MESSAGE->set_valign(VAlign::Center);
-    LEAVE_MESSAGE->set_autowrap(true);
-    LEAVE_MESSAGE->set_rect(Rect2(box_at + Vec2{40, 30}, {LEAVE_BOX.x - 80, 140}));
-    LEAVE_BUTTON = LEAVE->add<Button>("Leave", "Leave");
-    STAY_BUTTON = LEAVE->add<Button>("Stay", "Stay");
-    for (Button* b : {LEAVE_BUTTON, STAY_BUTTON}) b->set_look(story_look::nav_button());
-    LEAVE_BUTTON->set_rect(Rect2(box_at.x + LEAVE_BOX.x / 2 - 260 - 20, box_at.y + LEAVE_BOX.y - 100, 260, 68));
-    STAY_BUTTON->set_rect(Rect2(box_at.x + LEAVE_BOX.x / 2 + 20, box_at.y + LEAVE_BOX.y - 100, 260, 68));
-    LEAVE_BUTTON->pressed.connect(this, [this] { _on_Leave_pressed(); });
-    STAY_BUTTON->pressed.connect(this, [this] { _on_Stay_pressed(); });
-    LEAVE->hide();
+    // Asked before leaving when leaving costs something: the office's own
+    // question, which answers while the game is held.
+    LEAVE = add<LeaveConfirm>();
+    LEAVE->leave.connect(this, [this] { _on_Leave_pressed(); });
+    LEAVE->stay.connect(this, [this] { _on_Stay_pressed(); });
 
     LOADMENU = add<LoadMenu>();
     LOADMENU->saved.connect(this, [this](bool ok) {
@@ -128,7 +108,9 @@ Button* PauseMenu::add_entry(const std::string& name, const std::string& text) {
 
 Button* PauseMenu::entry(const std::string& name) const { return ENTRIES->get<Button>(name); }
 
-bool PauseMenu::asking() const { return LEAVE->visible(); }
+Label* PauseMenu::leave_message() const { return LEAVE->question(); }
+
+bool PauseMenu::asking() const { return LEAVE->showing; }
 
 void PauseMenu::lay_out_entries() {
     // The entries grow with the player's text size, and the panel with them.
@@ -183,7 +165,7 @@ void PauseMenu::open() {
     // the gallery has none.
     entry("SaveAs")->set_disabled(!save || !save->has_slot_data() || (g && g->gallery_mode));
     entry("History")->set_disabled(ReadingAids::active() == nullptr);
-    LEAVE->hide();
+    LEAVE->close();
     set_visible(true);
     set_process(true);
     play_panel_intro(*ANIM, *PANEL, true);
@@ -260,20 +242,18 @@ void PauseMenu::ask_before(bool quitting) {
         return;
     }
     quitting_ = quitting;
-    LEAVE_MESSAGE->set_text(warning);
-    LEAVE->show();
-    STAY_BUTTON->grab_focus();
+    LEAVE->ask(warning);
 }
 
 void PauseMenu::_on_Leave_pressed() {
     click();
-    LEAVE->hide();
+    LEAVE->close();
     leave(quitting_);
 }
 
 void PauseMenu::_on_Stay_pressed() {
     click();
-    LEAVE->hide();
+    LEAVE->close();
     entry(quitting_ ? "Quit" : "MainMenu")->grab_focus();
 }
 
@@ -307,7 +287,7 @@ void PauseMenu::_unhandled_input(InputEvent& event) {
         event.handled = true;
         // The panel on top closes first, as its own close button would.
         if (asking())
-            _on_Stay_pressed();
+            LEAVE->close();
         else if (LOADMENU->cshowing)
             LOADMENU->_on_ConfirmationNo_pressed();
         else if (LOADMENU->showing)

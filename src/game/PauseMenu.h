@@ -10,8 +10,8 @@
 // the panel on top, and with none, the menu itself. Keys, the mouse and a
 // controller reach every entry, and the focus shows.
 // Nodes: Shade, Panel (Title, Entries with Resume, SaveAs, Load, Settings,
-// History, MainMenu, Quit), LeaveConfirm (Backdrop, Panel, Question, Leave,
-// Stay), LoadMenu, Settings, Anim.
+// History, MainMenu, Quit), LeaveConfirm (the office's question: Question,
+// Leave, Stay), LoadMenu, Settings, Anim.
 #include <functional>
 #include <string>
 
@@ -24,6 +24,7 @@ class Button;
 class ColorRect;
 class Control;
 class Label;
+class LeaveConfirm;
 class LoadMenu;
 class Settings;
 struct InputEvent;
@@ -65,10 +66,10 @@ public:
 
     LoadMenu* load_menu() const { return LOADMENU; }
     Settings* settings() const { return SETTINGS; }
-    Control* leave_confirm() const { return LEAVE; }
+    LeaveConfirm* leave_confirm() const { return LEAVE; }
     // The question before leaving is up.
     bool asking() const;
-    Label* leave_message() const { return LEAVE_MESSAGE; }
+    Label* leave_message() const;
     Button* entry(const std::string& name) const;
 
 protected:
@@ -88,10 +89,7 @@ private:
     ColorRect* PANEL = nullptr;
     Label* TITLE = nullptr;
     Control* ENTRIES = nullptr;
-    Control* LEAVE = nullptr;
-    Label* LEAVE_MESSAGE = nullptr;
-    Button* LEAVE_BUTTON = nullptr;
-    Button* STAY_BUTTON = nullptr;
+    LeaveConfirm* LEAVE = nullptr;
     LoadMenu* LOADMENU = nullptr;
     Settings* SETTINGS = nullptr;
     AnimationPlayer* ANIM = nullptr;

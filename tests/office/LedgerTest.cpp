@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "debug/Debug.h"
 #include "game/Ledger.h"
 #include "platform/files/Portable.h"
 #include "scripts/Goals.h"
@@ -57,6 +58,7 @@ TEST(Ledger, AfterTheWeekNamesTheScenesTheDecisionsEarned) {
 // Without the game's services the ledger still reads week 1, and says so
 // once to the developer instead of falling back in silence.
 TEST(Ledger, WithoutTheServicesSaysOnceWhichWeekItReads) {
+    forget_missing_singletons();
     set_env("QM_DPRINT", "1");
     ::testing::internal::CaptureStderr();
     Ledger::entries_text(Goals::values().get(1));

@@ -13,9 +13,8 @@ add_test(NAME roster.make_ninth_client_data
 set_tests_properties(roster.make_ninth_client_data PROPERTIES FIXTURES_SETUP ninth_client)
 add_test(NAME roster.ninth_client_check_story
   COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:quillmoor> --data-dir ${QM_NINTH_CLIENT_DIR} --check-story)
-# The seed is one whose player lends the ninth client something, so its final
-# scene plays; the player's draws follow the story's lines, so an edit of the
-# week's text may call for another seed.
+# Whatever the seed's player decides, the ninth client walks its stages up
+# to the amount and the week ends after it.
 add_test(NAME roster.ninth_client_week
   COMMAND ${CMAKE_COMMAND} -E env QM_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:quillmoor> --headless --seed 13
