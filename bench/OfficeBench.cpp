@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchOffice.h"
 #include "app/GameSetup.h"
 #include "app/Services.h"
 #include "engine/ContentParser.h"
@@ -108,18 +109,7 @@ int main() {
         return 1;
     }
     SceneTree& tree = app.tree();
-    tree.set_scene_resolver([](const std::string& id, std::string* e) { return SceneRegistry::instance().instantiate(id, e); });
-    create_services(tree);
-    Save* save = Save::get();
-    save->save_name = "save1";
-    save->new_save("save1");
-    Value goals = Goals::values();
-    goals.get(1).set("intro", true);
-    goals.get(1).set("intro2", true);
-    save->data.get("progress").set("goals", goals);
-    tree.change_scene(Game::SCENE_ID);
-    tree.flush();
-    auto* game = dynamic_cast<Game*>(tree.current_scene());
+    auto* game = bench::open_office(tree);
     if (!game) {
         std::fprintf(stderr, "office bench: the office did not open\n");
         return 1;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchOffice.h"
 #include "app/GameSetup.h"
 #include "app/Services.h"
 #include "game/Game.h"
@@ -85,17 +86,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     SceneTree& tree = app.tree();
-    tree.set_scene_resolver([](const std::string& id, std::string* e) { return SceneRegistry::instance().instantiate(id, e); });
-    create_services(tree);
+    auto* game = bench::open_office(tree);
     Save* save = Save::get();
-    save->start_slot("save1");
-    Value goals = Goals::values();
-    goals.get(1).set("intro", true);
-    goals.get(1).set("intro2", true);
-    save->data.get("progress").set("goals", goals);
-    tree.change_scene(Game::SCENE_ID);
-    tree.flush();
-    auto* game = dynamic_cast<Game*>(tree.current_scene());
     if (!game) {
         std::fprintf(stderr, "saves bench: the office did not open\n");
         return 1;

@@ -264,10 +264,7 @@ void PauseMenu::leave(bool quitting) {
     }
     // Held through the fade, as for a load.
     leaving_ = true;
-    if (leave_to_menu)
-        leave_to_menu();
-    else if (Globals* g = Globals::get())
-        g->change_scene("game/Menu");
+    if (Globals* g = Globals::get()) g->change_scene("game/Menu");
 }
 
 // --- keys ---

@@ -44,9 +44,6 @@ public:
     // one line, or "" when it costs nothing (then Main menu and Quit leave
     // at once).
     std::function<std::string()> leave_warning;
-    // How the screen is left for the main menu; by default a faded change
-    // of screen.
-    std::function<void()> leave_to_menu;
 
     // Whether the event is the one that opens and closes the menu.
     static bool is_toggle(const InputEvent& event);
