@@ -468,8 +468,9 @@ bool Save::is_unreadable(const std::string& name) const {
     return !file.empty() && unreadable_.count(path_to_utf8(file)) != 0;
 }
 
-void Save::tell(const std::string& file_key, const std::string& title, const std::string& text) const {
-    if (!told_.insert({file_key, title + "\n" + text}).second) return;
+void Save::tell(const std::string& file_key, const std::string& kind, const std::string& title,
+               const std::string& text) const {
+    if (!told_.emplace(kind, file_key).second) return;
     FileProblem problem{title, text};
     if (problem_sink_)
         problem_sink_(problem);
@@ -479,21 +480,29 @@ void Save::tell(const std::string& file_key, const std::string& title, const std
 
 void Save::told_ok(const std::string& file_key) const {
     // Once a file writes again, a later failure is news again.
-    for (auto it = told_.lower_bound({file_key, std::string()}); it != told_.end() && it->first == file_key;)
-        it = told_.erase(it);
+    for (auto it = told_.begin(); it != told_.end();)
+        it = it->second == file_key ? told_.erase(it) : std::next(it);
 }
 
 void Save::report_unreadable(const fs::path& file, const std::string& error) const {
     std::string key = path_to_utf8(file);
     unreadable_.emplace(key, error);
     dwarn(error + " It is left as it is; its values are kept in memory for this run.");
-    tell(key, "Cannot read " + path_to_utf8(file.filename()),
+    // Each file left alone is named: the player may want to mend each.
+    tell(key, key + "\n" + error, "Cannot read " + path_to_utf8(file.filename()),
          with_file_names(error, file) + " The file is left as it is; this run keeps its values in memory.");
 }
 
 void Save::report_write_failure(const fs::path& file, const std::string& error) const {
-    tell(path_to_utf8(file), "Not saved: " + path_to_utf8(file.filename()),
-         with_file_names(error, file) + " The game goes on.");
+    // One kind of failure (a full disk, a folder that refuses files) is told
+    // once, naming the file it struck first, however many files it strikes.
+    std::string text = with_file_names(error, file);
+    std::string kind = text;
+    const std::string name = path_to_utf8(file.filename());
+    if (!name.empty())
+        for (std::size_t at = kind.find(name); at != std::string::npos; at = kind.find(name, at + 1))
+            kind.replace(at, name.size(), "*");
+    tell(path_to_utf8(file), kind, "Not saved: " + name, text + " The game goes on.");
 }
 
 }  // namespace qm

@@ -23,7 +23,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -149,7 +148,8 @@ private:
     bool write_slot(const std::string& slot);
     void load_scene_counters();
 
-    void tell(const std::string& file_key, const std::string& title, const std::string& text) const;
+    void tell(const std::string& file_key, const std::string& kind, const std::string& title,
+              const std::string& text) const;
     void told_ok(const std::string& file_key) const;
     void report_unreadable(const std::filesystem::path& file, const std::string& error) const;
     void report_write_failure(const std::filesystem::path& file, const std::string& error) const;
@@ -163,8 +163,9 @@ private:
     mutable std::map<std::string, std::string> unreadable_;
     // Slots found damaged at a listing in this run → the name they were kept as.
     std::map<std::string, std::string> damaged_slots_;
-    // What the player has been told, by file, so a failure is told once.
-    mutable std::set<std::pair<std::string, std::string>> told_;
+    // What the player has been told: each kind of failure, with the file it
+    // was told for, so a failure is told once until that file writes again.
+    mutable std::map<std::string, std::string> told_;
     mutable std::vector<FileProblem> untold_;
     std::function<void(const FileProblem&)> problem_sink_;
     std::unique_ptr<SlotPictures> pictures_;

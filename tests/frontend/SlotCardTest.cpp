@@ -213,6 +213,14 @@ TEST_F(SlotPictureLife, AFailedWriteIsShownOnceNamingTheFileAndTheGameGoesOn) {
     EXPECT_NE(text.find("save3.dat"), std::string::npos) << text;
     EXPECT_NE(text.find("The game goes on."), std::string::npos) << text;
     EXPECT_EQ(text.find(path_to_utf8(user_dir_->path())), std::string::npos) << "the file, not its whole path: " << text;
+    // The same failure striking another file is the same kind: not told again.
+    std::filesystem::remove(file("scenes.dat"));
+    std::filesystem::create_directory(file("scenes.dat"));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(save().update_scenes("customer1_intro"));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(popup.queue.size(), 0u);
+    std::filesystem::remove(file("scenes.dat"));
     // Once it writes again, a later failure is news again.
     std::filesystem::remove(file("save3.dat"));
     EXPECT_TRUE(save().save_game());
