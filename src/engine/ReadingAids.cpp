@@ -84,8 +84,7 @@ void ReadingAids::set_skip(bool on) {
 
 void ReadingAids::refresh_markers() {
     StoryHUD* hud = MANAGER->HUD;
-    hud->AutoMarker->set_visible(g_auto);
-    hud->SkipMarker->set_visible(g_skip || ctrl_held_);
+    hud->show_markers(g_auto, g_skip || ctrl_held_);
     hud->AUTO->set_pressed_no_signal(g_auto);
     hud->SKIP->set_pressed_no_signal(g_skip);
 }

@@ -196,6 +196,53 @@ std::vector<StoryError> StoryChecker::check_completeness(const StoryTable& table
     return errors;
 }
 
+std::vector<StoryError> StoryChecker::check_prologue(const StoryTable& table) {
+    std::vector<StoryError> errors;
+    if (table.entries().empty()) {
+        errors.push_back(StoryError{table.file_name(), 0, "the prologue table holds no entry at all; add its first "
+                                                          "scene \"=== " + std::string(PROLOGUE_FIRST) + "||\"."});
+        return errors;
+    }
+    if (!table.has_scene(PROLOGUE_FIRST)) {
+        errors.push_back(StoryError{table.file_name(), 0,
+                                    "the prologue has no scene \"" + std::string(PROLOGUE_FIRST) +
+                                        "\", where it starts; add an entry \"=== " + PROLOGUE_FIRST + "||\"."});
+        return errors;
+    }
+    // Every way through, not just one: the player takes any choice.
+    std::set<std::string> seen;
+    std::vector<std::string> todo{PROLOGUE_FIRST};
+    while (!todo.empty()) {
+        std::string scene = todo.back();
+        todo.pop_back();
+        if (!seen.insert(scene).second) continue;
+        for (const StoryEntry* entry : table.variants_of(scene)) {
+            auto stop = [&](const std::string& message) {
+                errors.push_back(StoryError{table.file_name(), entry->source_line,
+                                            "the prologue stops at \"" + entry->key + "\": " + message});
+            };
+            std::vector<std::string> outcomes;
+            for (const ChoiceRecord& c : entry->choices)
+                if (!c.choice.empty()) outcomes.push_back(c.outcome);
+            if (outcomes.empty() && entry->outcome) outcomes.push_back(*entry->outcome);
+            if (outcomes.empty())
+                stop("it ends in neither an outcome nor a choice; end the last scene with \"-> " + scene +
+                     PROLOGUE_DONE + "\" or name the next scene.");
+            for (const std::string& outcome : outcomes) {
+                if (scene_keys::is_intro_done(outcome)) continue;
+                if (table.has_scene(outcome)) {
+                    todo.push_back(outcome);
+                } else if (scene_named_by(outcome) != outcome) {
+                    // A plain missing scene is check_references' to report.
+                    stop("\"" + outcome + "\" is no scene of the prologue; name one of its scenes, or end with \"" +
+                         scene + PROLOGUE_DONE + "\".");
+                }
+            }
+        }
+    }
+    return errors;
+}
+
 std::vector<StoryError> StoryChecker::check_warnings(const StoryTable& table) {
     std::vector<StoryError> warnings;
     for (const StoryEntry& entry : table.entries()) {

@@ -34,6 +34,15 @@ public:
     // reported without a line, a faulty entry at its line.
     static std::vector<StoryError> check_completeness(const StoryTable& table, const Roster* roster);
 
+    // What the prologue's own table (MainIntro.txt) must hold to play
+    // through, besides what check_references finds: an entry "main_intro1",
+    // where it starts, and from there every way through ends with an outcome
+    // ending in "_INTRO_DONE". The prologue plays outcomes as they are, so a
+    // signal ("_end") or a cutscene key is a dead end there.
+    static std::vector<StoryError> check_prologue(const StoryTable& table);
+    static constexpr const char* PROLOGUE_FIRST = "main_intro1";
+    static constexpr const char* PROLOGUE_DONE = "_INTRO_DONE";
+
     // Problems that do not stop the game: an entry with no line a player can
     // see (only cue lines) whose outcome or choice names itself restarts
     // with nothing shown, frame after frame.

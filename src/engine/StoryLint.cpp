@@ -103,7 +103,7 @@ void replace_all(std::string& text, std::string_view what, std::string_view with
     }
 }
 
-std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string in_quotes(std::string_view text) { return StoryError::quote(text); }
 
 // The full name the office would put in, or the longest one of the roster.
 std::string full_name_for(const StoryTable& table, const std::string& client) {

@@ -9,6 +9,7 @@
 #include "engine/StoryFileParser.h"
 #include "engine/NamePlates.h"
 #include "engine/StoryLint.h"
+#include "platform/files/Portable.h"
 #include "platform/files/Resources.h"
 
 namespace qm {
@@ -109,6 +110,8 @@ int check_story_command(const std::filesystem::path& story_dir, std::ostream& ou
         return 1;
     }
     std::vector<StoryError> prologue_errors = StoryChecker::check_references(*prologue.table);
+    std::vector<StoryError> prologue_gaps = StoryChecker::check_prologue(*prologue.table);
+    prologue_errors.insert(prologue_errors.end(), prologue_gaps.begin(), prologue_gaps.end());
     if (lint) {
         for (const auto& findings : {StoryLint::check_speaker_names(*prologue.table, plates),
                                      StoryLint::check_untagged_thoughts(*prologue.table)})
@@ -120,6 +123,13 @@ int check_story_command(const std::filesystem::path& story_dir, std::ostream& ou
     for (const StoryError& error : prologue_errors) err << error.to_string() << "\n";
     sound = sound && prologue_errors.empty();
     return sound ? 0 : 1;
+}
+
+std::string story_file_refusal(const std::filesystem::path& file) {
+    std::filesystem::path target;
+    if (!Resources::leads_outside(file, &target)) return {};
+    return "the story file is a link that leads outside the data folder (to " + path_to_utf8(target) +
+           "); it is not read. Copy the file into the folder instead.";
 }
 
 int export_story_command(const std::filesystem::path& story_dir, int week, std::ostream& out, std::ostream& err) {

@@ -8,6 +8,8 @@
 #include "engine/Choice.h"
 #include "engine/ContentManager.h"
 #include "engine/ContentParser.h"
+#include "engine/Roster.h"
+#include "engine/SceneKeys.h"
 #include "engine/StoryManager.h"
 #include "engine/StoryPlayer.h"
 #include "engine/StoryTable.h"
@@ -59,30 +61,6 @@ constexpr const char* PLAYER_TAG = "PLAYER";
 constexpr Vec2 FIGURE_CENTRE{W / 2, 545};
 constexpr const char* BACKDROP = "office/background.svg";
 
-bool starts_with(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
-bool ends_with(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-std::string remove_all(std::string text, const std::string& what) {
-    if (what.empty()) return text;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
-    return text;
-}
-
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t at = text.find(sep, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return parts;
-}
-
 std::string upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -102,8 +80,6 @@ std::string number_text(const Value& v) {
 }
 
 Globals* globals() { return Globals::get(); }
-
-std::string cutscene_prefix() { return globals() ? globals()->cutscene : "%%_"; }
 
 ColorRect* add_box(Node* parent, const char* name, Rect2 r, Color c, double radius = 0) {
     auto* box = parent->add<ColorRect>(name, c);
@@ -154,16 +130,16 @@ std::string Game::button_caption(const std::string& topic) {
 std::string Game::amount_band(const std::string& client, std::int64_t amount, std::int64_t target) {
     // Both edges of the "near the target" band belong to it, so every amount
     // leads somewhere.
-    if (amount <= 0) return client + "_amount0";
-    if (amount < target - BAND) return client + "_amount1";
-    if (amount <= target + BAND) return client + "_amount2";
-    return client + "_amount3";
+    if (amount <= 0) return scene_keys::band(client, "amount", 0);
+    if (amount < target - BAND) return scene_keys::band(client, "amount", 1);
+    if (amount <= target + BAND) return scene_keys::band(client, "amount", 2);
+    return scene_keys::band(client, "amount", 3);
 }
 
 std::string Game::interest_band(const std::string& client, double value) {
-    if (value == 0) return client + "_interest0";
-    if (value > 5) return client + "_interest2";
-    return client + "_interest1";
+    if (value == 0) return scene_keys::band(client, "interest", 0);
+    if (value > 5) return scene_keys::band(client, "interest", 2);
+    return scene_keys::band(client, "interest", 1);
 }
 
 Game::Game() : Control("Game") {
@@ -355,7 +331,7 @@ void Game::_ready() {
     // 12. The week's ending comes before anything else.
     if (!check_true_week_ending() && !skip) {
         if (!record.get("intro").as_bool()) {
-            if (g) g->temp_scene = "week" + std::to_string(week_number) + "_intro1";
+            if (g) g->temp_scene = scene_keys::week_intro_key(week_number);
             change_screen_now("game/SceneManager");
         } else if (!record.get("intro2").as_bool()) {
             welcome_due_ = true;
@@ -409,13 +385,17 @@ bool Game::check_true_week_ending() {
     Value arrivals = ENC->get_arrivals();
     if (arrivals.is_array() && !arrivals.empty()) return false;
     Globals* g = globals();
-    int week = g ? g->week : 1;
+    int week = Globals::week_in_play("the office's week end");
     Value index = ENC->get_comp_index();
     if (g) {
-        g->temp_scene = "week" + std::to_string(week) + "_end1";
+        // The week ends well when every client with a real need got it; the
+        // roster names the two chains.
+        std::string error;
+        auto roster = Roster::for_week(week, &error);
+        if (!roster) dwarn("The week's ending cannot be chosen: " + error + ".");
+        bool good = index.get("index").as_int() >= index.get("need").as_int();
+        g->temp_scene = roster ? Value(good ? roster->good_ending() : roster->bad_ending()) : Value();
         g->temp_comp_index = index;
-        if (index.get("index").as_int() < index.get("need").as_int())
-            g->temp_scene = "week" + std::to_string(week) + "_badend1";
     }
     change_screen_now("game/SceneManager");
     return true;
@@ -432,12 +412,11 @@ void Game::_on_Intro2Timer_timeout() {
 }
 
 void Game::start_welcome() {
-    int week = globals() ? globals()->week : 1;
-    start_scene("game_intro" + std::to_string(week));
+    start_scene(scene_keys::welcome_key(Globals::week_in_play("the office welcome")));
 }
 
 void Game::_on_Notice_confirmed(const Value& code) {
-    if (!(code.is_string() && code.as_string() == "game_intro1_end")) return;
+    if (!(code.is_string() && scene_keys::is_welcome_end(code.as_string()))) return;
     week_record().set("intro2", true);
     HUD_->money_tween(globals() ? globals()->new_budget : 0);
 }
@@ -619,7 +598,7 @@ void Game::_on_HUD_Anim_animation_finished(const std::string& name) {
 void Game::proceed_encounter(const Value& override_stage) {
     if (current_character.is_null()) return;
     Value key = ENC->get_next_encounter();
-    if (override_stage.is_string()) key = client() + "_" + override_stage.as_string();
+    if (override_stage.is_string()) key = scene_keys::stage_key(client(), override_stage.as_string());
     Globals* g = globals();
     if (g) {
         // Every stage step saves, also the one that ends the encounter.
@@ -636,9 +615,10 @@ void Game::proceed_encounter(const Value& override_stage) {
     for (const auto& child : RESPONSE->children())
         if (auto* c = dynamic_cast<CanvasItem*>(child.get())) c->hide();
     const std::string& k = key.as_string();
-    if (ends_with(k, "_amount")) LOAN->show_loan(true);
-    else if (ends_with(k, "_interest")) INTEREST->show_slider(true);
-    else if (ends_with(k, "_info") || ends_with(k, "_collateral") || ends_with(k, "_reason") || ends_with(k, "_deadline"))
+    using scene_keys::is_stage;
+    if (is_stage(k, "amount")) LOAN->show_loan(true);
+    else if (is_stage(k, "interest")) INTEREST->show_slider(true);
+    else if (is_stage(k, "info") || is_stage(k, "collateral") || is_stage(k, "reason") || is_stage(k, "deadline"))
         open_question_list(k);
     else start_scene(k);
 }
@@ -646,11 +626,10 @@ void Game::proceed_encounter(const Value& override_stage) {
 std::vector<std::string> Game::question_keys(const std::string& stage_key) const {
     std::vector<std::string> keys;
     if (!ENC->story) return keys;
-    std::string group = stage_key + "_";
     for (const StoryEntry& entry : ENC->story->entries()) {
-        if (!starts_with(entry.key, group)) continue;
+        if (!scene_keys::in_group(entry.key, stage_key)) continue;
         std::string scene = StoryTable::scene_key_of(entry.key);
-        if (ends_with(scene, "_choice")) continue;
+        if (scene_keys::is_follow_up(scene)) continue;
         // A question with several variants is still one question.
         if (std::find(keys.begin(), keys.end(), scene) != keys.end()) continue;
         keys.push_back(scene);
@@ -665,10 +644,9 @@ void Game::open_question_list(const std::string& stage_key) {
     CHOICES->all_choices.clear();
     CHOICES->choice_mode = true;
     CHOICES->clear_buttons();
-    std::string group = stage_key + "_";
     for (const std::string& scene : keys) {
         CHOICES->all_choices.push_back(scene);
-        CHOICES->make_button(button_caption(remove_all(scene, group)), scene, this,
+        CHOICES->make_button(button_caption(scene_keys::member_of(scene, stage_key)), scene, this,
                              [this](ChoiceButton* b) { _on_Choice_clicked(b); });
     }
 }
@@ -682,30 +660,30 @@ void Game::_on_Choice_clicked(ChoiceButton* button) {
     current_scene = Value();
     start_scene(key);
     button->set_disabled(true);
-    if (choices.size() == 1 && ends_with(choices.front(), "skip_questions")) choices.clear();
+    if (choices.size() == 1 && scene_keys::is_skip_questions(choices.front())) choices.clear();
     std::string active = ENC->get_active();
-    if (ends_with(active, "collateral")) {
+    if (scene_keys::is_stage(active, "collateral")) {
         choices.clear();
         ENC->update_info(client(), "collateral", key);
     }
-    if (ends_with(active, "deadline")) {
+    if (scene_keys::is_stage(active, "deadline")) {
         ENC->update_info(client(), "deadline", key);
         choices.clear();
     }
-    if (current_encounter.is_string() && current_encounter.as_string() == client() + "_reason") choices.clear();
+    if (current_encounter.is_string() && current_encounter.as_string() == scene_keys::stage_key(client(), "reason"))
+        choices.clear();
 }
 
 void Game::start_scene(const std::string& key) {
     // A client's ending told as a cutscene pays the loan out as it starts.
-    std::vector<std::string> parts = split(key, '_');
-    if (parts.size() > 3 && parts[0] == "%%" && parts[2] == "end") {
+    if (scene_keys::books_the_loan(key)) {
         ending_ = true;
         pay_out();
         ENC->save_goals();
     }
     TABLE->reset_focus();
     if (!current_scene.is_null()) return;
-    if (starts_with(key, cutscene_prefix())) {
+    if (scene_keys::is_cutscene(key)) {
         start_cutscene(key);
         return;
     }
@@ -742,7 +720,7 @@ bool Game::try_object_scene(const std::string& name) {
         current_scene = Table::LEDGER_CODE;
         LEDGER->open(ENC->goals.get(1));
     } else {
-        start_scene(name + "_day1");
+        start_scene(scene_keys::object_scene(name));
     }
     return true;
 }
@@ -773,18 +751,18 @@ void Game::_on_StoryPlayer_story_done(const std::string& outcome, bool override_
     bool hides_list = std::find(hidden.begin(), hidden.end(), outcome) != hidden.end();
     if (CHOICES->choice_mode && !override_flag) {
         clear = false;
-        if (ends_with(outcome, "_skip_questions_end")) CHOICES->all_choices.clear();
+        if (scene_keys::closes_questions(outcome)) CHOICES->all_choices.clear();
         if (!CHOICES->all_choices.empty() && !hides_list) {
             // A question told as a cutscene brings the list back only when
             // the cutscene hands control back; under the cutscene it could
             // still be clicked.
-            if (!starts_with(outcome, cutscene_prefix())) CHOICES->show();
+            if (!scene_keys::is_cutscene(outcome)) CHOICES->show();
         } else {
             CHOICES->choice_mode = false;
             clear = true;
         }
     }
-    if (starts_with(outcome, "game_intro") && ends_with(outcome, "_end")) {
+    if (scene_keys::is_welcome_end(outcome)) {
         // The notice that follows holds the game still until it is confirmed.
         welcome_due_ = false;
         auto content = NOTICE->notice_ref.find(outcome);
@@ -792,23 +770,23 @@ void Game::_on_StoryPlayer_story_done(const std::string& outcome, bool override_
     }
     if (Debug* d = Debug::get()) d->dprint2(ENC->goals);
 
-    if (ends_with(outcome, "_end") && clear) {
+    if (scene_keys::ends_stage(outcome) && clear) {
         STORYMANAGER->hide_dialogues(true);
-        if (ends_with(outcome, "amount0_end")) {
+        if (scene_keys::nothing_lent(outcome)) {
             proceed_encounter("reason");
-        } else if (!who.empty() && starts_with(outcome, who + "_reason")) {
+        } else if (scene_keys::is_reason_of(outcome, who)) {
             ENC->update_info(who, "reason", outcome.substr(0, outcome.size() - 4));
             proceed_encounter("rejected");
-        } else if (!who.empty() && starts_with(outcome, who + "_rejected")) {
+        } else if (scene_keys::is_rejection_of(outcome, who)) {
             proceed_encounter("done");
         } else {
             proceed_encounter();
         }
-    } else if (ends_with(outcome, "_choice")) {
+    } else if (scene_keys::is_follow_up(outcome)) {
         start_scene(outcome);
     } else if (outcome == "idle_done" || outcome == "object_done") {
         STORYMANAGER->hide_dialogues(true);
-    } else if (!cutscene_active && !ends_with(outcome, "_end")) {
+    } else if (!cutscene_active && !scene_keys::ends_stage(outcome)) {
         dprint("custom_outcome>>" + outcome);
         start_scene(outcome);
     }
@@ -874,8 +852,9 @@ void Game::_on_LeaveConfirm_leave() {
 void Game::_unhandled_input(InputEvent& event) {
     if (!PauseMenu::is_toggle(event)) return;
     event.handled = true;
-    // The calendar is the one panel of the room that leaves Esc to its screen.
-    if (CALENDAR->showing)
+    // The calendar is the one panel of the room that leaves Esc to its
+    // screen; with nothing open the night is held under the pause menu.
+    if (CALENDAR->showing && InputMap::instance().is_action_pressed(event, "cancel"))
         CALENDAR->show_calendar(false);
     else
         PAUSE->open();

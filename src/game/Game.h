@@ -158,7 +158,8 @@ public:
 protected:
     void _ready() override;
     void _process(double delta) override;
-    // Esc or Start with no panel open holds the office under the pause menu.
+    // Esc closes the calendar; Esc or Start with no panel open holds the
+    // office under the pause menu.
     void _unhandled_input(InputEvent& event) override;
 
 private:

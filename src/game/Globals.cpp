@@ -208,7 +208,7 @@ void Globals::save_progress(int week_number, const std::string& client, const st
         client_counters = Value::dict();
         week_counters.set(client, client_counters);
     }
-    client_counters.set(scene_key, client_counters.get(scene_key).as_int() + 1);
+    client_counters.set(scene_key, count_plus_one(client_counters.get(scene_key)));
 }
 
 bool Globals::has_progress(int week_number, const std::string& client, const std::string& scene_key) const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/SceneKeys.h"
 #include "platform/scene/Node.h"
 #include "platform/files/Value.h"
 
@@ -52,6 +53,9 @@ public:
     Value prototype_chararacter;  // client id or null
     bool developer_version = false;
     bool gallery_mode = false;
+    // The main menu left for a screen of its list (the gallery, the
+    // achievements, the prologue): coming back, it opens on the list.
+    bool menu_list_on_return = false;
     Value current_scene;          // scene key or null
     double text_speed = 0.05;
     bool full_screen = false;
@@ -81,7 +85,7 @@ public:
     Value temp_comp_index;
     Value temp_post_end_scenes;
     Value story_keys = Value::array();
-    const std::string cutscene = "%%_";
+    const std::string cutscene{scene_keys::CUTSCENE_PREFIX};
     Value next_scene;
 
     CanvasLayer* CL = nullptr;

@@ -26,6 +26,7 @@
 #include "scenes/scene_script.h"
 #include "scripts/Save.h"
 #include "sound/Sound.h"
+#include "ui/WayBack.h"
 
 namespace qm {
 
@@ -35,7 +36,6 @@ namespace {
 // chosen on again, from its start, with no fade between.
 constexpr const char* NO_FADE_KEYS[] = {"customer3_end_s2_1$$$2", "customer3_end_s2_1$$$3"};
 
-constexpr Rect2 SKIP_RECT{1704, 36, 180, 56};
 constexpr Rect2 ENDSCENE_RECT{660, 60, 600, 72};
 
 int current_week() { return Globals::week_in_play("the scene manager"); }
@@ -82,12 +82,6 @@ SceneManager::SceneManager(bool portable_, std::string name) : Control(std::move
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::_unhandled_input(InputEvent& event) {
-    if (!PAUSE || !PauseMenu::is_toggle(event)) return;
-    event.handled = true;
-    PAUSE->open();
-}
-
 // --- pictures ---
 
 std::string SceneManager::picture_key(const std::string& scene_key) { return picture_key_of(scene_key); }
@@ -100,6 +94,17 @@ std::string SceneManager::picture_scene_id(const std::string& scene_key) {
 }
 
 // --- start ---
+
+void SceneManager::_unhandled_input(InputEvent& event) {
+    const Globals* globals = Globals::get();
+    if (!PAUSE || (globals && globals->gallery_mode)) {
+        press_way_back(event, SKIP);
+        return;
+    }
+    if (!PauseMenu::is_toggle(event)) return;
+    event.handled = true;
+    PAUSE->open();
+}
 
 void SceneManager::_ready() {
     SKIP->set_text(SKIP_TEXT);

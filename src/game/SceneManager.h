@@ -34,6 +34,8 @@ public:
     static constexpr const char* DEFAULT_SCENE = "monster1_end_a_1";
     static constexpr const char* SKIP_TEXT = "SKIP";
     static constexpr const char* GALLERY_TEXT = "Gallery";
+    // Top right, where every composition keeps its corner free for it.
+    static constexpr Rect2 SKIP_RECT{1704, 36, 180, 56};
 
     explicit SceneManager(bool portable = false, std::string name = "SceneManager");
     ~SceneManager() override;
@@ -85,6 +87,9 @@ public:
 
 protected:
     void _ready() override;
+    // Esc or Start holds the scene under the pause menu; in a gallery
+    // replay, which has no night to hold, Esc does what its button does,
+    // and so in the office's cutscene player (Skip on a final chain).
     void _unhandled_input(InputEvent& event) override;
 
 private:

@@ -19,6 +19,7 @@
 #include "scripts/Save.h"
 #include "sound/Sound.h"
 #include "ui/CompletionIndexPerson.h"
+#include "ui/WayBack.h"
 
 namespace qm {
 
@@ -178,6 +179,8 @@ std::vector<std::string> CompletionIndex::get_post_endings() const {
     }
     return list;
 }
+
+void CompletionIndex::_unhandled_input(InputEvent& event) { press_way_back(event, ENDSCENE); }
 
 void CompletionIndex::_on_EndScene_pressed() {
     if (Sound* sound = Sound::get()) sound->play_click();

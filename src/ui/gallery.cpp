@@ -17,6 +17,7 @@
 #include "scripts/Save.h"
 #include "sound/Sound.h"
 #include "ui/postscene_buttons.h"
+#include "ui/WayBack.h"
 
 namespace qm {
 
@@ -125,6 +126,8 @@ void gallery::button_clicked(const std::string& key, int week) {
     globals->week = week;
     globals->change_scene("game/SceneManager");
 }
+
+void gallery::_unhandled_input(InputEvent& event) { press_way_back(event, SKIP); }
 
 void gallery::_on_Skip_pressed() {
     if (Sound* sound = Sound::get()) sound->play_click();

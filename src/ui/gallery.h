@@ -3,7 +3,7 @@
 // this machine. One picture button per unlocked scene, in the order the
 // scenes were first started, four to a row in three rows inside a scrolling
 // area; a click replays the scene in the scene manager's gallery mode, which
-// comes back here. Skip goes back to the main menu. Rebuilt from the
+// comes back here. Skip (or Esc) goes back to the main menu's list. Rebuilt from the
 // seen-scene counters every time it opens.
 // Nodes: Scroll/Rows/1, Scroll/Rows/2, Scroll/Rows/3, Empty, Skip.
 #include <string>
@@ -41,6 +41,7 @@ public:
 
 protected:
     void _ready() override;
+    void _unhandled_input(InputEvent& event) override;
 
 private:
     ScrollContainer* SCROLL = nullptr;

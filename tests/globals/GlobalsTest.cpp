@@ -111,6 +111,17 @@ TEST_F(GlobalState, ProgressCountersNeedASlotInUse) {
     EXPECT_FALSE(globals().has_progress(1, "customer3", "customer3_final"));
 }
 
+TEST_F(GlobalState, AProgressCounterAtTheTopOfItsRangeStaysThere) {
+    start();
+    save().new_save();
+    globals().save_progress(1, "customer3", "customer3_intro");
+    Value client = save().data.get("progress").get(1).get("customer3");
+    client.set("customer3_intro", INT64_MAX);
+    globals().save_progress(1, "customer3", "customer3_intro");
+    EXPECT_EQ(client.get("customer3_intro"), Value(INT64_MAX));
+    EXPECT_TRUE(globals().has_progress(1, "customer3", "customer3_intro"));
+}
+
 TEST_F(GlobalState, SpecialEndingsNeedEveryPrerequisiteForTheClientAtTheDeskThisWeek) {
     struct Counter {
         int week;
