@@ -11,7 +11,7 @@ PACKAGES=(
   libmsgpack-cxx-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-dejavu-core fonts-dejavu-extra
+  fonts-dejavu-core fonts-dejavu-extra fonts-dkg-handwriting
   librsvg2-bin
   lame
   xvfb xauth

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "platform/controls/BoxContainer.h"
+#include "platform/controls/ColorRect.h"
 #include "platform/scene/Tween.h"
 #include "ui/ChoiceButton.h"
+#include "ui/OfficeLook.h"
 
 namespace qm {
 
@@ -12,11 +14,27 @@ Choices::Choices() : Control("Choices") {
     set_custom_minimum_size(SIZE);
     set_size(SIZE);
     set_mouse_filter(MouseFilter::Ignore);
+    // The list stands on the office's panel, as the loan pad does, so the
+    // room behind (the shelf, the door) never shows through the buttons.
+    BACKING = office_look::add_backing(*this, SIZE, 8, "Backing");
+    SHADOW = get<ColorRect>("Shadow");
     VBOX = add<VBoxContainer>("VBox");
-    VBOX->set_separation(14);
+    VBOX->set_separation(SEPARATION);
     VBOX->set_mouse_filter(MouseFilter::Ignore);
-    VBOX->set_rect(Rect2(0, 0, SIZE.x, SIZE.y));
+    VBOX->set_rect(Rect2(PADDING, PADDING, SIZE.x - 2 * PADDING, SIZE.y - 2 * PADDING));
     TWEEN = add<Tween>("Tween");
+    fit_backing();
+}
+
+void Choices::fit_backing() {
+    const std::vector<ChoiceButton*> list = buttons();
+    double height = 0;
+    for (ChoiceButton* b : list) height += b->minimum_size().y;
+    if (!list.empty()) height += SEPARATION * static_cast<double>(list.size() - 1) + 2 * PADDING;
+    for (ColorRect* part : {BACKING, SHADOW}) {
+        part->set_visible(!list.empty());
+        part->set_size({SIZE.x, std::min(height, SIZE.y)});
+    }
 }
 
 Choices::~Choices() = default;
@@ -33,6 +51,17 @@ ChoiceButton* Choices::make_button(const std::string& text, const std::string& k
         "intro", [button](Color c) { button->set_modulate(c); }, {1, 1, 1, 0}, Color::white(), INTRO_SECONDS, delay,
         button);
     TWEEN->start();
+    if (buttons().size() == 1) {
+        // The panel comes up with the first button.
+        for (ColorRect* part : {BACKING, SHADOW}) {
+            part->set_modulate({1, 1, 1, 0});
+            TWEEN->interpolate_color(
+                "intro", [part](Color c) { part->set_modulate(c); }, {1, 1, 1, 0}, Color::white(), INTRO_SECONDS, 0,
+                part);
+        }
+        TWEEN->start();
+    }
+    fit_backing();
     if (handler) {
         if (receiver)
             button->clicked.connect(receiver, std::move(handler));
@@ -45,6 +74,7 @@ ChoiceButton* Choices::make_button(const std::string& text, const std::string& k
 void Choices::clear_buttons() {
     for (const auto& child : VBOX->children())
         if (dynamic_cast<ChoiceButton*>(child.get())) child->queue_free();
+    fit_backing();
 }
 
 std::vector<ChoiceButton*> Choices::buttons() const {

@@ -44,6 +44,7 @@ const char* FontCache::file_name(FontStyle style) {
         case FontStyle::Bold: return "fonts/bold.ttf";
         case FontStyle::Serif: return "fonts/serif.ttf";
         case FontStyle::Oblique: return "fonts/oblique.ttf";
+        case FontStyle::Hand: return "fonts/hand.ttf";
         case FontStyle::Regular: break;
     }
     return "fonts/regular.ttf";
