@@ -9,7 +9,6 @@
 #include <system_error>
 
 #include "platform/app/App.h"
-#include "platform/draw/Renderer.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/Portable.h"
 
@@ -22,41 +21,12 @@ SlotPictures::CanvasSource& canvas_source() {
     return source;
 }
 
-// The screen drawn once more, at twice the picture's size, into a texture
-// of its own: far fewer pixels to fill and to read back than the whole
-// canvas, which in a window costs a frame by itself. The window's own
-// picture is untouched and shown again at the next present.
-constexpr int DRAWN_WIDTH = 2 * SlotPictures::WIDTH;
-constexpr int DRAWN_HEIGHT = 2 * SlotPictures::HEIGHT;
-
-bool draw_small(App& app, const std::function<void(SDL_Surface*)>& fn) {
-    SDL_Renderer* r = app.renderer().sdl();
-    if (!r) return false;
-    SDL_Texture* target =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, DRAWN_WIDTH, DRAWN_HEIGHT);
-    if (!target) return false;
-    SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, DRAWN_WIDTH, DRAWN_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = false;
-    if (drawn && SDL_SetRenderTarget(r, target) == 0) {
-        SDL_RenderSetLogicalSize(r, Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT);
-        app.renderer().draw_tree(app.tree());
-        ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, drawn->pixels, drawn->pitch) == 0;
-        SDL_SetRenderTarget(r, nullptr);
-        SDL_RenderSetLogicalSize(r, Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT);
-        if (ok) fn(drawn);
-    }
-    if (drawn) SDL_FreeSurface(drawn);
-    SDL_DestroyTexture(target);
-    app.tree().request_redraw();
-    return ok;
-}
-
 bool with_canvas(const std::function<void(SDL_Surface*)>& fn) {
     if (canvas_source()) return canvas_source()(fn);
+    // The screenshot's own path: the renderer knows how the window is drawn
+    // and keeps its pictures made for the window meanwhile.
     App* app = App::current();
-    if (!app) return false;
-    // Where a small texture cannot be drawn into, the whole canvas will do.
-    return draw_small(*app, fn) || app->with_canvas(fn);
+    return app && app->with_canvas(fn);
 }
 
 std::string encode_and_write(const std::vector<std::uint8_t>& rgba, const std::filesystem::path& file) {

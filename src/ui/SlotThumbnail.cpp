@@ -42,7 +42,8 @@ void SlotThumbnail::clear() {
 void SlotThumbnail::_layout_children() { NO_PICTURE_LABEL->set_rect(Rect2({0, 0}, size())); }
 
 void SlotThumbnail::drop_texture() {
-    if (texture_) SDL_DestroyTexture(texture_);
+    // Through the renderer, so no kept frame still refers to it.
+    if (texture_) Renderer::destroy_texture(texture_);
     texture_ = nullptr;
     texture_owner_ = nullptr;
 }
