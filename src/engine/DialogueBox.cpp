@@ -1,8 +1,11 @@
 #include "engine/DialogueBox.h"
 
+#include <cmath>
+
 #include "engine/NAME_changer.h"
 #include "engine/StoryLook.h"
 #include "game/Globals.h"
+#include "platform/draw/FontCache.h"
 #include "platform/draw/Renderer.h"
 #include "platform/draw/TextLayout.h"
 
@@ -33,14 +36,23 @@ void DialogueBox::apply_reading_settings() {
     // request nothing, so a box at rest stays at rest.
     std::int64_t percent = 100;
     bool solid = false;
+    std::int64_t spacing = 100, opacity = 100;
     if (Globals* globals = Globals::get()) {
         percent = Globals::valid_text_size(globals->text_size);
         solid = globals->solid_boxes;
+        spacing = globals->access.line_spacing;
+        opacity = globals->access.box_opacity;
     }
-    set_font_size(static_cast<int>(story_look::TEXT_SIZE * percent / 100));
+    int size = static_cast<int>(story_look::TEXT_SIZE * percent / 100);
+    set_font_size(size);
     set_font_color(solid ? story_look::solid_text : story_look::text);
-    if (solid != solid_) {
+    // Line spacing is a share of the face's own line height, added to the
+    // box's usual gap between lines.
+    double line = FontCache::line_height(size, font());
+    set_line_spacing(story_look::LINE_SPACING + std::round(line * static_cast<double>(spacing - 100) / 100.0));
+    if (solid != solid_ || opacity != opacity_) {
         solid_ = solid;
+        opacity_ = opacity;
         update();
     }
 }
@@ -69,10 +81,17 @@ void DialogueBox::_draw(Renderer& renderer) {
     Rect2 panel{r.position - pad, r.size + pad * 2.0};
     Color m = final_modulate();
     Rect2 shadow{panel.position + Vec2{0, 8}, panel.size};
-    draw_box(renderer, shadow, story_look::dialogue_shadow(), m);
-    draw_box(renderer, panel, solid_ ? story_look::solid_panel() : story_look::dialogue_panel(), m);
+    // Solid boxes are opaque whatever the opacity slider says.
+    double see_through = solid_ ? 1.0 : static_cast<double>(opacity_) / 100.0;
+    auto faded = [see_through](BoxStyle b) {
+        b.background.a *= see_through;
+        b.border.a *= see_through;
+        return b;
+    };
+    draw_box(renderer, shadow, faded(story_look::dialogue_shadow()), m);
+    draw_box(renderer, panel, solid_ ? story_look::solid_panel() : faded(story_look::dialogue_panel()), m);
     Rect2 inner{panel.position + Vec2{6, 6}, panel.size - Vec2{12, 12}};
-    draw_box(renderer, inner, story_look::dialogue_inner(), m);
+    draw_box(renderer, inner, faded(story_look::dialogue_inner()), m);
     RichTextLabel::_draw(renderer);
 
     if (!text().empty() && fully_shown()) {

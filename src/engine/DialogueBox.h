@@ -7,6 +7,7 @@
 // downwards for a box near the top of the screen, upwards for one that
 // stands on the bottom. Clicks pass through to the game, so a click on the
 // box counts as NEXT. A thought of Sofia's is set in the oblique face.
+#include <cstdint>
 #include <string>
 
 #include "platform/controls/RichTextLabel.h"
@@ -45,6 +46,7 @@ private:
     bool thought_ = false;
     double bottom_;
     bool solid_ = false;
+    std::int64_t opacity_ = 100;
 };
 
 }  // namespace qm

@@ -32,20 +32,26 @@ bool ttf_ready() {
     return false;
 }
 
+bool g_reading_face = false;
+
 }  // namespace
 
 FontCache::FontCache() { ttf_ready(); }
 
 FontCache::~FontCache() { clear_runs(); }
 
+void FontCache::set_reading_face(bool on) { g_reading_face = on; }
+
+bool FontCache::reading_face() { return g_reading_face; }
+
 const char* FontCache::file_name(FontStyle style) {
     switch (style) {
         case FontStyle::Bold: return "fonts/bold.ttf";
         case FontStyle::Serif: return "fonts/serif.ttf";
-        case FontStyle::Oblique: return "fonts/oblique.ttf";
+        case FontStyle::Oblique: return g_reading_face ? "fonts/reading-italic.otf" : "fonts/oblique.ttf";
         case FontStyle::Regular: break;
     }
-    return "fonts/regular.ttf";
+    return g_reading_face ? "fonts/reading.otf" : "fonts/regular.ttf";
 }
 
 TTF_Font* FontCache::font(int pixel_size, FontStyle style) {
@@ -98,7 +104,7 @@ FontCache::Run FontCache::run(SDL_Renderer* renderer, const std::string& text, i
     key += std::to_string(reinterpret_cast<std::uintptr_t>(renderer));
     key += '|';
     key += std::to_string(static_cast<int>(style));
-    key += '|';
+    key += g_reading_face ? "r|" : "|";
     key += std::to_string(pixel_size);
     key += '|';
     key += std::to_string((color.r << 16) | (color.g << 8) | color.b);

@@ -50,6 +50,12 @@ public:
     // Distance from one line to the next.
     static double line_height(int pixel_size, FontStyle style);
     static const char* file_name(FontStyle style);
+    // The player's reading face (fonts/reading.otf and its italic) in place
+    // of the regular and oblique faces, everywhere text is set in them.
+    // Text drawn before the switch is laid out again by its controls
+    // (TextControl::fonts_changed).
+    static void set_reading_face(bool on);
+    static bool reading_face();
 
 private:
     struct Entry {

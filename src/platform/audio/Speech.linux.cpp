@@ -1,0 +1,289 @@
+// The Linux side of Speech: speech-dispatcher first, since it speaks with
+// the voice and rate the player's screen reader is set to; the espeak-ng
+// library when no dispatcher answers. espeak-ng renders on a thread of its
+// own and its samples go straight to a sound device of their own, so the
+// first words sound while the rest of the line is still being made, and a
+// new line cuts the old one off at once.
+#include <SDL.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "platform/audio/Speech.h"
+
+#if QM_HAVE_SPEECHD
+#include <libspeechd.h>
+#endif
+#if QM_HAVE_ESPEAK
+#include <espeak-ng/speak_lib.h>
+#endif
+
+namespace qm {
+
+namespace {
+
+#if QM_HAVE_SPEECHD
+
+// The dispatcher calls back on its own thread and without a pointer of
+// ours, so the one connection's state is kept here.
+std::atomic<int> g_dispatcher_sounding{0};
+
+void on_dispatcher_begin(size_t, size_t, SPDNotificationType) { g_dispatcher_sounding = 1; }
+void on_dispatcher_end(size_t, size_t, SPDNotificationType) { g_dispatcher_sounding = 0; }
+
+class DispatcherBackend : public Speech::Backend {
+public:
+    explicit DispatcherBackend(SPDConnection* connection) : connection_(connection) {
+        connection_->callback_begin = on_dispatcher_begin;
+        connection_->callback_end = on_dispatcher_end;
+        connection_->callback_cancel = on_dispatcher_end;
+        spd_set_notification_on(connection_, SPD_BEGIN);
+        spd_set_notification_on(connection_, SPD_END);
+        spd_set_notification_on(connection_, SPD_CANCEL);
+    }
+    ~DispatcherBackend() override {
+        spd_cancel(connection_);
+        spd_close(connection_);
+        g_dispatcher_sounding = 0;
+    }
+    void say(const std::string& text) override {
+        spd_cancel(connection_);
+        // Counted as sounding from the request, so music ducks before the
+        // first word rather than under it.
+        g_dispatcher_sounding = 1;
+        if (spd_say(connection_, SPD_TEXT, text.c_str()) < 0) g_dispatcher_sounding = 0;
+    }
+    void stop() override {
+        spd_cancel(connection_);
+        g_dispatcher_sounding = 0;
+    }
+    bool speaking() const override { return g_dispatcher_sounding != 0; }
+    std::string name() const override { return "speech-dispatcher"; }
+
+private:
+    SPDConnection* connection_;
+};
+
+std::unique_ptr<Speech::Backend> open_dispatcher(std::string* why) {
+    char* error = nullptr;
+    // Threaded, for the begin and end notices; the daemon is started when
+    // it is installed but not running, as every client of it does.
+    SPDConnection* c = spd_open2("quillmoor", "main", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+    if (!c) {
+        *why = std::string("no speech dispatcher answers") + (error ? std::string(" (") + error + ")" : "");
+        free(error);
+        return nullptr;
+    }
+    free(error);
+    return std::make_unique<DispatcherBackend>(c);
+}
+
+#else
+
+std::unique_ptr<Speech::Backend> open_dispatcher(std::string* why) {
+    *why = "this build has no speech-dispatcher support (install libspeechd-dev and configure again)";
+    return nullptr;
+}
+
+#endif
+
+#if QM_HAVE_ESPEAK
+
+// espeak-ng is one engine per process: every use of it holds this lock.
+std::mutex& espeak_lock() {
+    static std::mutex m;
+    return m;
+}
+
+// The sample rate once the library has started, 0 before, -1 when it
+// cannot start on this machine.
+int espeak_start(std::string* why) {
+    static int rate = 0;
+    if (rate == 0) {
+        rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, 0);
+        if (rate <= 0 || espeak_SetVoiceByName("en") != EE_OK) rate = -1;
+    }
+    if (rate < 0) *why = "the espeak-ng library did not start (is its voice data, espeak-ng-data, installed?)";
+    return rate;
+}
+
+// Collects samples for render_espeak, or hands them to the running voice.
+struct SynthSink {
+    std::vector<short>* samples = nullptr;
+    std::function<bool(const short*, int)> chunk;  // false: stop making more
+};
+
+int on_samples(short* wav, int count, espeak_EVENT* events) {
+    auto* sink = static_cast<SynthSink*>(events ? events->user_data : nullptr);
+    if (!sink || !wav || count <= 0) return 0;
+    if (sink->samples) sink->samples->insert(sink->samples->end(), wav, wav + count);
+    if (sink->chunk && !sink->chunk(wav, count)) return 1;
+    return 0;
+}
+
+bool synthesize(const std::string& text, SynthSink& sink) {
+    espeak_SetSynthCallback(on_samples);
+    return espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &sink) ==
+           EE_OK;
+}
+
+class EspeakBackend : public Speech::Backend {
+public:
+    EspeakBackend(int rate) : rate_(rate) {
+        // A device of its own: the mixer's is busy with music and effects,
+        // and a queue of samples is all a voice needs.
+        if (SDL_WasInit(SDL_INIT_AUDIO)) {
+            SDL_AudioSpec want{}, have{};
+            want.freq = rate;
+            want.format = AUDIO_S16SYS;
+            want.channels = 1;
+            want.samples = 512;
+            device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (device_) SDL_PauseAudioDevice(device_, 0);
+        }
+        worker_ = std::thread([this] { run(); });
+    }
+    ~EspeakBackend() override {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            quit_ = true;
+            ++generation_;
+        }
+        wake_.notify_all();
+        worker_.join();
+        if (device_) SDL_CloseAudioDevice(device_);
+    }
+    void say(const std::string& text) override {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            pending_ = text;
+            has_pending_ = true;
+            ++generation_;
+            asked_ = std::chrono::steady_clock::now();
+            latency_ = -1;
+            busy_ = true;
+        }
+        if (device_) SDL_ClearQueuedAudio(device_);
+        wake_.notify_all();
+    }
+    void stop() override {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            has_pending_ = false;
+            ++generation_;
+        }
+        if (device_) SDL_ClearQueuedAudio(device_);
+    }
+    bool speaking() const override {
+        if (busy_) return true;
+        return device_ && SDL_GetQueuedAudioSize(device_) > 0;
+    }
+    std::string name() const override { return "espeak-ng"; }
+    double last_start_latency() const override {
+        std::lock_guard<std::mutex> l(m_);
+        return latency_;
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> l(m_);
+        for (;;) {
+            wake_.wait(l, [this] { return quit_ || has_pending_; });
+            if (quit_) return;
+            std::string text = std::move(pending_);
+            has_pending_ = false;
+            unsigned generation = generation_;
+            l.unlock();
+            SynthSink sink;
+            sink.chunk = [this, generation](const short* wav, int count) {
+                std::lock_guard<std::mutex> g(m_);
+                if (generation != generation_) return false;
+                if (latency_ < 0)
+                    latency_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked_).count();
+                if (device_) SDL_QueueAudio(device_, wav, static_cast<Uint32>(count) * sizeof(short));
+                return true;
+            };
+            {
+                std::lock_guard<std::mutex> e(espeak_lock());
+                synthesize(text, sink);
+            }
+            l.lock();
+            if (!has_pending_) busy_ = false;
+        }
+    }
+
+    int rate_;
+    SDL_AudioDeviceID device_ = 0;
+    mutable std::mutex m_;
+    std::condition_variable wake_;
+    std::thread worker_;
+    std::string pending_;
+    bool has_pending_ = false;
+    bool quit_ = false;
+    std::atomic<bool> busy_{false};
+    unsigned generation_ = 0;
+    std::chrono::steady_clock::time_point asked_{};
+    double latency_ = -1;
+};
+
+std::unique_ptr<Speech::Backend> open_espeak(std::string* why) {
+    int rate;
+    {
+        std::lock_guard<std::mutex> l(espeak_lock());
+        rate = espeak_start(why);
+    }
+    if (rate <= 0) return nullptr;
+    return std::make_unique<EspeakBackend>(rate);
+}
+
+#else
+
+std::unique_ptr<Speech::Backend> open_espeak(std::string* why) {
+    *why = "this build has no espeak-ng support (install libespeak-ng-dev and configure again)";
+    return nullptr;
+}
+
+#endif
+
+}  // namespace
+
+std::unique_ptr<Speech::Backend> Speech::open(Kind kind, std::string* why) {
+    std::string ignored;
+    if (!why) why = &ignored;
+    if (kind == Kind::Dispatcher) return open_dispatcher(why);
+    if (kind == Kind::Espeak) return open_espeak(why);
+    std::string dispatcher_why;
+    if (auto b = open_dispatcher(&dispatcher_why)) return b;
+    if (auto b = open_espeak(why)) return b;
+    *why = dispatcher_why + "; " + *why;
+    return nullptr;
+}
+
+bool Speech::render_espeak(const std::string& text, std::vector<short>* samples, int* sample_rate,
+                           std::string* why) {
+#if QM_HAVE_ESPEAK
+    std::lock_guard<std::mutex> l(espeak_lock());
+    int rate = espeak_start(why);
+    if (rate <= 0) return false;
+    SynthSink sink;
+    sink.samples = samples;
+    if (!synthesize(text, sink)) {
+        *why = "espeak-ng refused the text";
+        return false;
+    }
+    *sample_rate = rate;
+    return true;
+#else
+    (void)text;
+    (void)samples;
+    (void)sample_rate;
+    *why = "this build has no espeak-ng support (install libespeak-ng-dev and configure again)";
+    return false;
+#endif
+}
+
+}  // namespace qm
