@@ -42,7 +42,14 @@ public:
 
     VBoxContainer* vbox() const { return VBOX; }
 
+protected:
+    void _process(double delta) override;
+
 private:
+    // Read aloud (self-voicing) the next frame the list shows, once the
+    // office has made its buttons.
+    void announce_later();
+    bool announce_ = false;
     VBoxContainer* VBOX = nullptr;
     Tween* TWEEN = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "game/Loan.h"
 
 #include "game/Money.h"
+#include "game/SelfVoicing.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/GridContainer.h"
@@ -113,6 +114,7 @@ std::int64_t Loan::amount() const {
 void Loan::update_keycode() {
     if (active_string.empty() || amount() < 0) active_string = "0";
     AMOUNT->set_text(money_text(amount()));
+    SelfVoicing::say_amount(AMOUNT->text());
 }
 
 void Loan::append_key(const std::string& digit) {

@@ -4,6 +4,7 @@
 #include "game/Globals.h"
 #include "platform/audio/AudioServer.h"
 #include "platform/audio/Speech.h"
+#include "platform/base/TextEscape.h"
 #include "platform/controls/Control.h"
 #include "platform/files/OS.h"
 #include "platform/input/InputMap.h"
@@ -31,6 +32,19 @@ constexpr ScreenName SCREEN_NAMES[] = {
     {"ui/CompletionIndex", "The week is over"},
     {"game/ContentEnd", "The end of the story so far"},
 };
+
+// "₱12,000" reads as "12,000 pesos": voices name the sign, or skip it.
+std::string spoken_money(std::string text, const std::string& sign) {
+    for (std::size_t at = text.find(sign); at != std::string::npos; at = text.find(sign, at)) {
+        std::size_t end = at + sign.size();
+        while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == ',')) ++end;
+        std::string number = text.substr(at + sign.size(), end - at - sign.size());
+        std::string said = number.empty() ? "pesos" : number + (number == "1" ? " peso" : " pesos");
+        text.replace(at, end - at, said);
+        at += said.size();
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -88,7 +102,9 @@ void SelfVoicing::choose_voice() {
 void SelfVoicing::say(const std::string& text) {
     if (!on() || text.empty()) return;
     if (g_voice) g_voice->choose_voice();
-    Speech::say(text);
+    std::string plain = spoken_money(strip_markup(text), "\u20B1");
+    if (plain.empty()) return;
+    Speech::say(plain);
     if (g_voice) g_voice->duck();
 }
 
