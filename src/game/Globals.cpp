@@ -8,6 +8,7 @@
 #include "debug/Debug.h"
 #include "engine/StoryTable.h"
 #include "game/Achievements.h"
+#include "game/Captions.h"
 #include "game/GlobalFade.h"
 #include "game/Notification.h"
 #include "game/SelfVoicing.h"
@@ -76,6 +77,7 @@ Globals::Globals() : Node("Globals") {
 
     LABEL = add<Label>("Label");
     add<SelfVoicing>();
+    CL->add<Captions>();
     LABEL->hide();
 
     if (child_factory()) {
@@ -267,6 +269,15 @@ void restyle_text(Node& node) {
 }
 
 }  // namespace
+
+bool Globals::motion_reduced() {
+    const Globals* g = get();
+    return g && g->access.reduce_motion;
+}
+
+double Globals::fade_speed(double seconds) {
+    return motion_reduced() && seconds > REDUCED_FADE_SECONDS ? seconds / REDUCED_FADE_SECONDS : 1.0;
+}
 
 void Globals::apply_access() const {
     if (FontCache::reading_face() == access.reading_font) return;

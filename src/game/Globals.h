@@ -76,6 +76,13 @@ public:
     static constexpr double AUTO_WAIT_MIN = 0.5, AUTO_WAIT_MAX = 3.0;
     static constexpr std::int64_t BOX_OPACITY_MIN = 30;
     Access access;
+    // Reduced motion as the screens ask for it: no camera moves, rain,
+    // flicker, shake or slide, and fades of REDUCED_FADE_SECONDS. Animations
+    // still run their whole length, so whatever waits on their end gets it.
+    static bool motion_reduced();
+    static constexpr double REDUCED_FADE_SECONDS = 0.15;
+    // The speed at which a fade of `seconds` plays under the setting.
+    static double fade_speed(double seconds);
     // Fired after the settings were applied (update_settings), so what
     // shows them (fonts, voice, boxes) follows at once.
     Signal<> settings_applied;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "game/Globals.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/Label.h"
 #include "platform/draw/CanvasItem.h"
@@ -520,7 +521,13 @@ void build_composition(const SceneComposition& picture, Node& root) {
     const Vec2 focus{CANVAS_W / 2, CANVAS_H / 2 - 60};
     auto camera = [focus](double s, double dx) { return Vec2{focus.x * (1 - s) + dx, focus.y * (1 - s)}; };
     const double m = picture.motion_seconds;
-    if (picture.motion == "push-in" || picture.motion == "pull-out") {
+    // Reduced motion: the picture holds still (no camera, sway, flicker or
+    // falling rain), while its animation keeps its length for the sound, the
+    // leave and whoever waits on its end.
+    const bool still = Globals::motion_reduced();
+    if (still) {
+        // The camera stays at rest.
+    } else if (picture.motion == "push-in" || picture.motion == "pull-out") {
         double from = picture.motion == "push-in" ? 1.0 : 1.06;
         double to = picture.motion == "push-in" ? 1.05 : 1.0;
         intro.track_vec2([layers](Vec2 s) { layers->set_scale(s); }, {{0, {from, from}}, {m, {to, to}}});
@@ -533,6 +540,7 @@ void build_composition(const SceneComposition& picture, Node& root) {
     }
 
     for (const auto& mv : moving) {
+        if (still) break;
         CanvasItem* item = mv.item;
         if (mv.layer->flicker) {
             Color c = mv.colour;
@@ -545,7 +553,7 @@ void build_composition(const SceneComposition& picture, Node& root) {
         }
     }
 
-    if (rain) {
+    if (rain && !still) {
         std::vector<std::pair<double, double>> keys;
         for (double t = 0; t < length; t += RAIN_PERIOD) {
             keys.push_back({t, 0});

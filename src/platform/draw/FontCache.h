@@ -56,6 +56,9 @@ public:
     // (TextControl::fonts_changed).
     static void set_reading_face(bool on);
     static bool reading_face();
+    // The font for `text`: the reading face's regular font falls back to
+    // the usual one for a text with a character it lacks.
+    static TTF_Font* font_covering(int pixel_size, FontStyle style, std::string_view text);
 
 private:
     struct Entry {
