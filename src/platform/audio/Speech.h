@@ -29,6 +29,9 @@ public:
         // Seconds from the last say() to its first sound, once known; a
         // negative number until then or where the system does not tell.
         virtual double last_start_latency() const { return -1; }
+        // How many texts the voice has said to their end, where the system
+        // tells; -1 where it does not.
+        virtual int finished_count() const { return -1; }
     };
 
     // Keeps every text in order; speaking() holds for a moment after each

@@ -31,9 +31,13 @@ namespace {
 // The dispatcher calls back on its own thread and without a pointer of
 // ours, so the one connection's state is kept here.
 std::atomic<int> g_dispatcher_sounding{0};
+std::atomic<int> g_dispatcher_finished{0};
 
 void on_dispatcher_begin(size_t, size_t, SPDNotificationType) { g_dispatcher_sounding = 1; }
-void on_dispatcher_end(size_t, size_t, SPDNotificationType) { g_dispatcher_sounding = 0; }
+void on_dispatcher_end(size_t, size_t, SPDNotificationType type) {
+    g_dispatcher_sounding = 0;
+    if (type == SPD_EVENT_END) ++g_dispatcher_finished;
+}
 
 class DispatcherBackend : public Speech::Backend {
 public:
@@ -63,6 +67,7 @@ public:
     }
     bool speaking() const override { return g_dispatcher_sounding != 0; }
     std::string name() const override { return "speech-dispatcher"; }
+    int finished_count() const override { return g_dispatcher_finished; }
 
 private:
     SPDConnection* connection_;
