@@ -161,6 +161,15 @@ std::string advance_until_spoken(ScriptRunner& r, const std::vector<std::string>
     return {};
 }
 
+std::string expect_silence(ScriptRunner&, const std::vector<std::string>& args) {
+    if (!args.empty()) return "expect-silence takes no arguments";
+    std::string error;
+    Speech::Recorder* rec = recorder(&error);
+    if (!rec) return error;
+    if (g_heard >= rec->spoken.size()) return {};
+    return "the voice spoke where it should be silent; " + unheard(*rec);
+}
+
 std::string forget_spoken(ScriptRunner&, const std::vector<std::string>& args) {
     if (!args.empty()) return "forget-spoken takes no arguments";
     if (Speech::Recorder* rec = Speech::recorder()) g_heard = rec->spoken.size();
@@ -174,6 +183,7 @@ void register_access_script_commands() {
     ScriptRunner::add_command("tab-to", tab_to);
     ScriptRunner::add_command("expect-spoken", expect_spoken);
     ScriptRunner::add_command("advance-until-spoken", advance_until_spoken);
+    ScriptRunner::add_command("expect-silence", expect_silence);
     ScriptRunner::add_command("forget-spoken", forget_spoken);
 }
 

@@ -6,7 +6,8 @@
 // reads a control starting with TEXT; `expect-spoken TEXT` finds TEXT (with
 // * for any run of characters) among what was said since the last
 // expect-spoken; `advance-until-spoken TEXT [SECONDS]` presses next until it
-// is said; `forget-spoken` drops what was said so far.
+// is said; `expect-silence` fails when anything was said since;
+// `forget-spoken` drops what was said so far.
 namespace qm {
 
 void register_access_script_commands();

@@ -14,6 +14,9 @@ namespace qm {
 namespace {
 constexpr const char* MORE_MARKER = "\u25BC";
 constexpr int MARKER_SIZE = 20;
+// What a growing box leaves free: the buttons under it, the edge above it.
+constexpr double BOTTOM_ROOM = 150;
+constexpr double TOP_ROOM = 40;
 }  // namespace
 
 DialogueBox::DialogueBox(std::string name, Rect2 text_rect, Growth growth)
@@ -43,18 +46,42 @@ void DialogueBox::apply_reading_settings() {
         spacing = globals->access.line_spacing;
         opacity = globals->access.box_opacity;
     }
-    int size = static_cast<int>(story_look::TEXT_SIZE * percent / 100);
-    set_font_size(size);
+    int full = static_cast<int>(story_look::TEXT_SIZE * percent / 100);
     set_font_color(solid ? story_look::solid_text : story_look::text);
-    // Line spacing is a share of the face's own line height, added to the
-    // box's usual gap between lines.
-    double line = FontCache::line_height(size, font());
-    set_line_spacing(story_look::LINE_SPACING + std::round(line * static_cast<double>(spacing - 100) / 100.0));
+    // A long line at the largest text and spacing must not run off the
+    // screen: the type steps down until the box fits the room it has. Worked
+    // out once for each line and setting, so a box at rest stays at rest.
+    const double room = growth_ == Growth::Down ? Renderer::CANVAS_HEIGHT - BOTTOM_ROOM - position().y
+                                                : bottom_ - TOP_ROOM;
+    std::string key = text() + "|" + std::to_string(full) + "|" + std::to_string(spacing) + "|" +
+                      std::to_string(static_cast<int>(font())) + "|" + (FontCache::reading_face() ? "r" : "") + "|" +
+                      std::to_string(Control::size().x);
+    if (key != fitted_for_) {
+        fitted_for_ = key;
+        const int smallest = story_look::TEXT_SIZE * 3 / 4;
+        for (fitted_size_ = full;; fitted_size_ -= 2) {
+            set_font_size(fitted_size_);
+            set_line_spacing(spacing_for(fitted_size_, spacing));
+            if (fitted_size_ - 2 < smallest || get_content_height() <= room) break;
+        }
+    }
+    set_font_size(fitted_size_);
+    set_line_spacing(spacing_for(fitted_size_, spacing));
     if (solid != solid_ || opacity != opacity_) {
         solid_ = solid;
         opacity_ = opacity;
         update();
     }
+}
+
+double DialogueBox::spacing_for(int size, std::int64_t spacing) const {
+    // 100 % is the box's own gap. More aims at a line pitch of that share of
+    // 1.2 em, less what the face already leaves between its lines (the
+    // reading face leaves a good deal).
+    if (spacing <= 100) return story_look::LINE_SPACING;
+    double pitch = 1.2 * size * static_cast<double>(spacing) / 100.0;
+    double skip = FontCache::line_height(size, font());
+    return std::max(story_look::LINE_SPACING, std::round(pitch - skip));
 }
 
 bool DialogueBox::fully_shown() const {

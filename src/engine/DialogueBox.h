@@ -47,6 +47,9 @@ private:
     double bottom_;
     bool solid_ = false;
     std::int64_t opacity_ = 100;
+    double spacing_for(int size, std::int64_t spacing) const;
+    std::string fitted_for_;
+    int fitted_size_ = 0;
 };
 
 }  // namespace qm

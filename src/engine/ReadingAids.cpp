@@ -127,6 +127,9 @@ void ReadingAids::_on_line_shown(const std::string& text) {
     std::string speaker;
     bool thought = false;
     if (auto* box = dynamic_cast<DialogueBox*>(parser->cnode())) {
+        // The plate's own rule (clients stay "CLIENT") now, not next frame,
+        // so the history and the voice give the name the plate shows.
+        box->name_label()->apply_rule();
         if (box->visible() && box->name_label()->visible()) speaker = box->name_label()->text();
         thought = box->thought();
     }

@@ -60,6 +60,7 @@ Loan::Loan() : Control("Loan") {
         key->set_look(office_look::key());
         key->set_custom_minimum_size(KEY_SIZE);
         key->set_focus_mode(FocusMode::All);
+        if (i == 9 || i == 11) key->set_accessible_name(i == 9 ? "Clear" : "Erase");
     }
 
     CONFIRM = add<Button>("ConfirmLoan", "Confirm");
@@ -114,7 +115,7 @@ std::int64_t Loan::amount() const {
 void Loan::update_keycode() {
     if (active_string.empty() || amount() < 0) active_string = "0";
     AMOUNT->set_text(money_text(amount()));
-    SelfVoicing::say_amount(AMOUNT->text());
+    if (is_visible_in_tree()) SelfVoicing::say_amount(AMOUNT->text());
 }
 
 void Loan::append_key(const std::string& digit) {

@@ -2,6 +2,7 @@
 
 #include "debug/Debug.h"
 #include "game/Globals.h"
+#include "platform/app/App.h"
 #include "platform/audio/AudioServer.h"
 #include "platform/audio/Speech.h"
 #include "platform/base/TextEscape.h"
@@ -24,7 +25,9 @@ struct ScreenName {
 // pictures are left out: their lines speak for them.
 constexpr ScreenName SCREEN_NAMES[] = {
     {"intro/Intro", "Quillmoor"},
-    {"intro/Disclaimer", "Disclaimer. This game is for adults."},
+    {"intro/Disclaimer",
+     "Disclaimer. This game is for adults only, and everything in it is made up. Tab to Continue when you are "
+     "ready."},
     {"game/Menu", "Main menu"},
     {"game/Game", "The office"},
     {"game/AchievementsGallery", "Achievements"},
@@ -84,9 +87,11 @@ void SelfVoicing::set_on(bool turn_on) {
 void SelfVoicing::choose_voice() {
     if (voice_chosen_) return;
     voice_chosen_ = true;
-    // Headless runs and tests keep the recording voice; a window speaks
-    // with the system's, opened only once the player asks for it.
-    if (OS::is_headless()) return;
+    // Headless runs and tests keep the recording voice (or the one they
+    // set); a window speaks with the system's, opened only once the player
+    // asks for it.
+    App* app = App::current();
+    if (OS::is_headless() || !app || app->options().headless || Speech::backend_chosen()) return;
     std::string why;
     if (auto backend = Speech::open(Speech::Kind::System, &why)) {
         Speech::set_backend(std::move(backend));

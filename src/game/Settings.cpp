@@ -250,7 +250,11 @@ void Settings::_enter_tree() {
     // Once: the menu screen builds a new panel on every visit.
     if (set_up_) return;
     set_up_ = true;
-    if (Globals* g = Globals::get()) FULL_SCREEN->set_pressed_no_signal(g->full_screen);
+    if (Globals* g = Globals::get()) {
+        FULL_SCREEN->set_pressed_no_signal(g->full_screen);
+        // V switches self-voicing anywhere; the box follows it.
+        g->settings_applied.connect(this, [this, g] { SELF_VOICING->set_pressed_no_signal(g->access.self_voicing); });
+    }
     update_UI();
     lay_out();
 }
@@ -261,6 +265,7 @@ void Settings::lay_out() {
     const double s = scale_now();
     const int font = static_cast<int>(std::lround(FONT_SIZE * s));
     laid_out_size_ = font;
+    laid_out_face_ = FontCache::reading_face();
     const double row_h = std::max(std::round(ROW_HEIGHT * s), FontCache::line_height(font, FontStyle::Regular) + 8);
 
     double label_w = 0, end_w = 0, value_w = 0;
@@ -279,7 +284,7 @@ void Settings::lay_out() {
         }
         sl->set_value_no_signal(saved);
     }
-    label_w = std::ceil(label_w + 8);
+    label_w = std::ceil(label_w + 24);
     end_w = std::ceil(end_w + 4);
     value_w = std::ceil(value_w + 8);
     for (const Row& r : rows_) {
@@ -373,8 +378,10 @@ void Settings::show_page(const std::string& page) {
 
 void Settings::show_settings(bool show) {
     if (show) {
-        // The text size may have changed since the panel was laid out.
-        if (static_cast<int>(std::lround(FONT_SIZE * scale_now())) != laid_out_size_) lay_out();
+        // The text size or the face may have changed since the panel was laid out.
+        if (static_cast<int>(std::lround(FONT_SIZE * scale_now())) != laid_out_size_ ||
+            FontCache::reading_face() != laid_out_face_)
+            lay_out();
         ANIM->play("intro");
     } else {
         ANIM->play_backwards("intro");

@@ -131,6 +131,7 @@ private:
     std::string page_ = "General";
     double rest_y_ = 0;
     int laid_out_size_ = 0;
+    bool laid_out_face_ = false;
     bool set_up_ = false;
 };
 

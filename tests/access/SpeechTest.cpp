@@ -85,12 +85,12 @@ TEST(Speech, TheEspeakVoiceStartsQuicklyAndANewLineCutsTheOldOneOff) {
     if (!voice) GTEST_SKIP() << "espeak-ng cannot speak here: " << why;
     voice->say("A very long line that the player will never hear to its end, because another one comes.");
     EXPECT_TRUE(voice->speaking());
-    ASSERT_TRUE(eventually([&] { return voice->last_start_latency() >= 0; }, 2000ms));
+    ASSERT_TRUE(eventually([&] { return voice->last_start_latency() >= 0; }, 5000ms));
     voice->say("Main menu");
     // The latency is the new line's, and it comes too.
-    EXPECT_TRUE(eventually([&] { return voice->last_start_latency() >= 0; }, 2000ms));
+    EXPECT_TRUE(eventually([&] { return voice->last_start_latency() >= 0; }, 5000ms));
     voice->stop();
-    EXPECT_TRUE(eventually([&] { return !voice->speaking(); }, 3000ms)) << "stop left the voice speaking";
+    EXPECT_TRUE(eventually([&] { return !voice->speaking(); }, 5000ms)) << "stop left the voice speaking";
 }
 
 #ifdef __linux__

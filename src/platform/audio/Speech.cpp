@@ -14,6 +14,10 @@ bool& chosen() {
     static bool set = false;
     return set;
 }
+bool& made_by_default() {
+    static bool made = false;
+    return made;
+}
 
 // About how long a voice takes over a text: a brisk 15 characters a second.
 constexpr double RECORDED_SECONDS_PER_CHARACTER = 1.0 / 15;
@@ -36,12 +40,18 @@ void Speech::set_backend(std::unique_ptr<Backend> backend) {
     if (current()) current()->stop();
     current() = std::move(backend);
     chosen() = true;
+    made_by_default() = false;
 }
 
 Speech::Backend* Speech::backend() {
-    if (!chosen()) set_backend(std::make_unique<Recorder>());
+    if (!chosen()) {
+        set_backend(std::make_unique<Recorder>());
+        made_by_default() = true;
+    }
     return current().get();
 }
+
+bool Speech::backend_chosen() { return chosen() && !made_by_default(); }
 
 Speech::Recorder* Speech::recorder() { return dynamic_cast<Recorder*>(backend()); }
 

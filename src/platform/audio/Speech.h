@@ -63,6 +63,9 @@ public:
     static void set_backend(std::unique_ptr<Backend> backend);
     static Backend* backend();
     static Recorder* recorder();  // the backend, when it is the recording one
+    // A backend was set on purpose (by the game or a test), rather than the
+    // recording one made on first use.
+    static bool backend_chosen();
 
     static void say(const std::string& text);
     static void stop();

@@ -39,6 +39,8 @@ void on_dispatcher_end(size_t, size_t, SPDNotificationType type) {
     if (type == SPD_EVENT_END) ++g_dispatcher_finished;
 }
 
+// Every request goes to the daemon from a thread of its own: a dispatcher
+// that is slow or stuck must never hold up the game's frame.
 class DispatcherBackend : public Speech::Backend {
 public:
     explicit DispatcherBackend(SPDConnection* connection) : connection_(connection) {
@@ -48,29 +50,67 @@ public:
         spd_set_notification_on(connection_, SPD_BEGIN);
         spd_set_notification_on(connection_, SPD_END);
         spd_set_notification_on(connection_, SPD_CANCEL);
+        worker_ = std::thread([this] { run(); });
     }
     ~DispatcherBackend() override {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        worker_.join();
         spd_cancel(connection_);
         spd_close(connection_);
         g_dispatcher_sounding = 0;
     }
     void say(const std::string& text) override {
-        spd_cancel(connection_);
         // Counted as sounding from the request, so music ducks before the
         // first word rather than under it.
         g_dispatcher_sounding = 1;
-        if (spd_say(connection_, SPD_TEXT, text.c_str()) < 0) g_dispatcher_sounding = 0;
+        post(text, true);
     }
     void stop() override {
-        spd_cancel(connection_);
         g_dispatcher_sounding = 0;
+        post({}, false);
     }
     bool speaking() const override { return g_dispatcher_sounding != 0; }
     std::string name() const override { return "speech-dispatcher"; }
     int finished_count() const override { return g_dispatcher_finished; }
 
 private:
+    void post(std::string text, bool speak) {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            // Only the newest request counts: one not yet sent is dropped.
+            pending_ = std::move(text);
+            pending_speak_ = speak;
+            has_pending_ = true;
+        }
+        wake_.notify_all();
+    }
+    void run() {
+        std::unique_lock<std::mutex> l(m_);
+        for (;;) {
+            wake_.wait(l, [this] { return quit_ || has_pending_; });
+            if (quit_) return;
+            std::string text = std::move(pending_);
+            bool speak = pending_speak_;
+            has_pending_ = false;
+            l.unlock();
+            spd_cancel(connection_);
+            if (speak && spd_say(connection_, SPD_TEXT, text.c_str()) < 0) g_dispatcher_sounding = 0;
+            l.lock();
+        }
+    }
+
     SPDConnection* connection_;
+    std::mutex m_;
+    std::condition_variable wake_;
+    std::thread worker_;
+    std::string pending_;
+    bool pending_speak_ = false;
+    bool has_pending_ = false;
+    bool quit_ = false;
 };
 
 std::unique_ptr<Speech::Backend> open_dispatcher(std::string* why) {
