@@ -36,6 +36,11 @@ void Speech::Recorder::stop() { until_ = {}; }
 
 bool Speech::Recorder::speaking() const { return std::chrono::steady_clock::now() < until_; }
 
+std::unique_ptr<Speech::Backend> Speech::open(Kind kind, std::string* why) {
+    std::string ignored;
+    return open_here(kind, why ? *why : ignored);
+}
+
 void Speech::set_backend(std::unique_ptr<Backend> backend) {
     if (current()) current()->stop();
     current() = std::move(backend);

@@ -76,6 +76,10 @@ public:
     // is missing from this build or fails.
     static bool render_espeak(const std::string& text, std::vector<short>* samples, int* sample_rate,
                               std::string* why);
+
+private:
+    // The system's side of open; `why` is never null here.
+    static std::unique_ptr<Backend> open_here(Kind kind, std::string& why);
 };
 
 }  // namespace qm

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/audio/Speech.h"
@@ -26,6 +27,61 @@ namespace qm {
 
 namespace {
 
+// A thread of a voice's own that works on the newest request only: one
+// posted while another runs waits for it, and a newer one replaces it. The
+// game's frame never waits on a voice.
+class NewestRequest {
+public:
+    using Work = std::function<void(const std::string& text, bool speak)>;
+    explicit NewestRequest(Work work) : work_(std::move(work)), thread_([this] { run(); }) {}
+    ~NewestRequest() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void post(std::string text, bool speak) {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            text_ = std::move(text);
+            speak_ = speak;
+            pending_ = true;
+            busy_ = true;
+        }
+        wake_.notify_all();
+    }
+    // A request waits or runs.
+    bool busy() const { return busy_; }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> l(m_);
+        for (;;) {
+            wake_.wait(l, [this] { return quit_ || pending_; });
+            if (quit_) return;
+            std::string text = std::move(text_);
+            bool speak = speak_;
+            pending_ = false;
+            l.unlock();
+            work_(text, speak);
+            l.lock();
+            if (!pending_) busy_ = false;
+        }
+    }
+
+    Work work_;
+    std::mutex m_;
+    std::condition_variable wake_;
+    std::string text_;
+    bool speak_ = false;
+    bool pending_ = false;
+    bool quit_ = false;
+    std::atomic<bool> busy_{false};
+    std::thread thread_;
+};
+
 #if QM_HAVE_SPEECHD
 
 // The dispatcher calls back on its own thread and without a pointer of
@@ -39,26 +95,23 @@ void on_dispatcher_end(size_t, size_t, SPDNotificationType type) {
     if (type == SPD_EVENT_END) ++g_dispatcher_finished;
 }
 
-// Every request goes to the daemon from a thread of its own: a dispatcher
-// that is slow or stuck must never hold up the game's frame.
 class DispatcherBackend : public Speech::Backend {
 public:
-    explicit DispatcherBackend(SPDConnection* connection) : connection_(connection) {
+    explicit DispatcherBackend(SPDConnection* connection)
+        : connection_(connection), worker_([this](const std::string& text, bool speak) {
+              spd_cancel(connection_);
+              if (speak && spd_say(connection_, SPD_TEXT, text.c_str()) < 0) g_dispatcher_sounding = 0;
+          }) {
         connection_->callback_begin = on_dispatcher_begin;
         connection_->callback_end = on_dispatcher_end;
         connection_->callback_cancel = on_dispatcher_end;
         spd_set_notification_on(connection_, SPD_BEGIN);
         spd_set_notification_on(connection_, SPD_END);
         spd_set_notification_on(connection_, SPD_CANCEL);
-        worker_ = std::thread([this] { run(); });
     }
     ~DispatcherBackend() override {
-        {
-            std::lock_guard<std::mutex> l(m_);
-            quit_ = true;
-        }
-        wake_.notify_all();
-        worker_.join();
+        // The worker ends before the line it talks on.
+        worker_.reset();
         spd_cancel(connection_);
         spd_close(connection_);
         g_dispatcher_sounding = 0;
@@ -67,50 +120,19 @@ public:
         // Counted as sounding from the request, so music ducks before the
         // first word rather than under it.
         g_dispatcher_sounding = 1;
-        post(text, true);
+        worker_->post(text, true);
     }
     void stop() override {
         g_dispatcher_sounding = 0;
-        post({}, false);
+        worker_->post({}, false);
     }
     bool speaking() const override { return g_dispatcher_sounding != 0; }
     std::string name() const override { return "speech-dispatcher"; }
     int finished_count() const override { return g_dispatcher_finished; }
 
 private:
-    void post(std::string text, bool speak) {
-        {
-            std::lock_guard<std::mutex> l(m_);
-            // Only the newest request counts: one not yet sent is dropped.
-            pending_ = std::move(text);
-            pending_speak_ = speak;
-            has_pending_ = true;
-        }
-        wake_.notify_all();
-    }
-    void run() {
-        std::unique_lock<std::mutex> l(m_);
-        for (;;) {
-            wake_.wait(l, [this] { return quit_ || has_pending_; });
-            if (quit_) return;
-            std::string text = std::move(pending_);
-            bool speak = pending_speak_;
-            has_pending_ = false;
-            l.unlock();
-            spd_cancel(connection_);
-            if (speak && spd_say(connection_, SPD_TEXT, text.c_str()) < 0) g_dispatcher_sounding = 0;
-            l.lock();
-        }
-    }
-
     SPDConnection* connection_;
-    std::mutex m_;
-    std::condition_variable wake_;
-    std::thread worker_;
-    std::string pending_;
-    bool pending_speak_ = false;
-    bool has_pending_ = false;
-    bool quit_ = false;
+    std::optional<NewestRequest> worker_;
 };
 
 std::unique_ptr<Speech::Backend> open_dispatcher(std::string* why) {
@@ -178,7 +200,10 @@ bool synthesize(const std::string& text, SynthSink& sink) {
 
 class EspeakBackend : public Speech::Backend {
 public:
-    EspeakBackend(int rate) : rate_(rate) {
+    explicit EspeakBackend(int rate)
+        : worker_([this](const std::string& text, bool speak) {
+              if (speak) synthesize_now(text);
+          }) {
         // A device of its own: the mixer's is busy with music and effects,
         // and a queue of samples is all a voice needs.
         if (SDL_WasInit(SDL_INIT_AUDIO)) {
@@ -190,41 +215,30 @@ public:
             device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
             if (device_) SDL_PauseAudioDevice(device_, 0);
         }
-        worker_ = std::thread([this] { run(); });
     }
     ~EspeakBackend() override {
-        {
-            std::lock_guard<std::mutex> l(m_);
-            quit_ = true;
-            ++generation_;
-        }
-        wake_.notify_all();
-        worker_.join();
+        ++generation_;
+        worker_.reset();
         if (device_) SDL_CloseAudioDevice(device_);
     }
     void say(const std::string& text) override {
         {
             std::lock_guard<std::mutex> l(m_);
-            pending_ = text;
-            has_pending_ = true;
-            ++generation_;
             asked_ = std::chrono::steady_clock::now();
             latency_ = -1;
-            busy_ = true;
         }
+        // The line being made stops at its next piece.
+        ++generation_;
         if (device_) SDL_ClearQueuedAudio(device_);
-        wake_.notify_all();
+        worker_->post(text, true);
     }
     void stop() override {
-        {
-            std::lock_guard<std::mutex> l(m_);
-            has_pending_ = false;
-            ++generation_;
-        }
+        ++generation_;
         if (device_) SDL_ClearQueuedAudio(device_);
+        worker_->post({}, false);
     }
     bool speaking() const override {
-        if (busy_) return true;
+        if (worker_->busy()) return true;
         return device_ && SDL_GetQueuedAudioSize(device_) > 0;
     }
     std::string name() const override { return "espeak-ng"; }
@@ -234,45 +248,31 @@ public:
     }
 
 private:
-    void run() {
-        std::unique_lock<std::mutex> l(m_);
-        for (;;) {
-            wake_.wait(l, [this] { return quit_ || has_pending_; });
-            if (quit_) return;
-            std::string text = std::move(pending_);
-            has_pending_ = false;
-            unsigned generation = generation_;
-            l.unlock();
-            SynthSink sink;
-            sink.chunk = [this, generation](const short* wav, int count) {
+    // On the worker: the samples go to the device piece by piece as they
+    // are made, so the first words sound while the rest is still coming.
+    void synthesize_now(const std::string& text) {
+        unsigned generation = generation_;
+        SynthSink sink;
+        sink.chunk = [this, generation](const short* wav, int count) {
+            if (generation != generation_) return false;
+            {
                 std::lock_guard<std::mutex> g(m_);
-                if (generation != generation_) return false;
                 if (latency_ < 0)
                     latency_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked_).count();
-                if (device_) SDL_QueueAudio(device_, wav, static_cast<Uint32>(count) * sizeof(short));
-                return true;
-            };
-            {
-                std::lock_guard<std::mutex> e(espeak_lock());
-                synthesize(text, sink);
             }
-            l.lock();
-            if (!has_pending_) busy_ = false;
-        }
+            if (device_) SDL_QueueAudio(device_, wav, static_cast<Uint32>(count) * sizeof(short));
+            return true;
+        };
+        std::lock_guard<std::mutex> e(espeak_lock());
+        synthesize(text, sink);
     }
 
-    int rate_;
     SDL_AudioDeviceID device_ = 0;
     mutable std::mutex m_;
-    std::condition_variable wake_;
-    std::thread worker_;
-    std::string pending_;
-    bool has_pending_ = false;
-    bool quit_ = false;
-    std::atomic<bool> busy_{false};
-    unsigned generation_ = 0;
+    std::atomic<unsigned> generation_{0};
     std::chrono::steady_clock::time_point asked_{};
     double latency_ = -1;
+    std::optional<NewestRequest> worker_;
 };
 
 std::unique_ptr<Speech::Backend> open_espeak(std::string* why) {
@@ -296,9 +296,8 @@ std::unique_ptr<Speech::Backend> open_espeak(std::string* why) {
 
 }  // namespace
 
-std::unique_ptr<Speech::Backend> Speech::open(Kind kind, std::string* why) {
-    std::string ignored;
-    if (!why) why = &ignored;
+std::unique_ptr<Speech::Backend> Speech::open_here(Kind kind, std::string& reason) {
+    std::string* why = &reason;
     if (kind == Kind::Dispatcher) return open_dispatcher(why);
     if (kind == Kind::Espeak) return open_espeak(why);
     std::string dispatcher_why;

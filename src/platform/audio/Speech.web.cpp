@@ -31,9 +31,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Speech::Backend> Speech::open(Kind kind, std::string* why) {
-    std::string ignored;
-    if (!why) why = &ignored;
+std::unique_ptr<Speech::Backend> Speech::open_here(Kind kind, std::string& reason) {
+    std::string* why = &reason;
     if (kind != Kind::System) {
         *why = "that voice is a Linux one; the browser speaks with its own";
         return nullptr;

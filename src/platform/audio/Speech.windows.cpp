@@ -45,9 +45,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Speech::Backend> Speech::open(Kind kind, std::string* why) {
-    std::string ignored;
-    if (!why) why = &ignored;
+std::unique_ptr<Speech::Backend> Speech::open_here(Kind kind, std::string& reason) {
+    std::string* why = &reason;
     if (kind != Kind::System) {
         *why = "that voice is a Linux one; Windows speaks through SAPI";
         return nullptr;
