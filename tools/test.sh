@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and runs
 # every test: unit tests, headless screen scripts, the story check and the fuzz
-# smoke run.
+# smoke run. Then builds the game as players get it (Release, whose optimiser
+# warns of things the other build never sees) and plays its first screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_WERROR=ON >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_WERROR=ON >/dev/null
+cmake --build build-release --target quillmoor
+build-release/quillmoor --check-story >/dev/null
+build-release/quillmoor --headless --user-dir build-release/test-user --fresh-user-dir \
+  --script tests/scripts/first_screen.qms >/dev/null

@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/ContactSheet.h"
 #include "app/GameSetup.h"
+#include "engine/StoryFileParser.h"
 #include "engine/StoryTools.h"
 #include "platform/app/App.h"
 #include "platform/draw/RasterCache.h"
@@ -39,6 +40,7 @@ int game_main(int argc, char** argv) {
         }
         Resources::put_first(path_from_utf8(cl.data_dir));
     }
+    StoryFileParser::set_file_guard(&story_file_refusal);
 
     // Developer commands that never open the game.
     if (!cl.dump_file.empty()) return dump_value_file(cl.dump_file, std::cout, std::cerr);

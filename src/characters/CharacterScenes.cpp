@@ -1,6 +1,9 @@
 #include "characters/CharacterScenes.h"
 
+#include <algorithm>
+
 #include "characters/Monster.h"
+#include "engine/Roster.h"
 #include "platform/draw/AnimatedSprite.h"
 #include "platform/files/Resources.h"
 #include "platform/scene/SceneRegistry.h"
@@ -31,19 +34,19 @@ std::vector<std::string> frames_of(const std::string& id, const std::vector<std:
 
 }  // namespace
 
-const std::vector<std::string>& client_ids() {
-    static const std::vector<std::string> ids = {"monster1",  "monster2",  "monster3",  "customer1",
-                                                 "customer2", "customer3", "customer4", "customer5"};
+std::vector<std::string> client_ids() {
+    std::vector<std::string> ids;
+    for (const RosterClient& client : Roster::all_clients()) {
+        std::string id = client.figure.substr(client.figure.find('/') + 1);
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
     return ids;
 }
 
-const std::vector<std::string>& figure_ids() {
-    static const std::vector<std::string> ids = [] {
-        auto all = client_ids();
-        all.push_back("player");
-        return all;
-    }();
-    return ids;
+std::vector<std::string> figure_ids() {
+    auto all = client_ids();
+    all.push_back("player");
+    return all;
 }
 
 std::string figure_frame(const std::string& figure_id, const std::string& frame) {

@@ -12,10 +12,10 @@ namespace qm {
 
 class Monster;
 
-// The eight clients, in the order of the week's targets.
-const std::vector<std::string>& client_ids();
+// The figures of every week's clients, week by week in roster order.
+std::vector<std::string> client_ids();
 // Every figure drawn: the clients and "player".
-const std::vector<std::string>& figure_ids();
+std::vector<std::string> figure_ids();
 
 // The picture path of one frame of a figure, e.g. ("monster1", "idle_0").
 std::string figure_frame(const std::string& figure_id, const std::string& frame);

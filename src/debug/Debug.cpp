@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <string_view>
 
 #include "platform/app/App.h"
 #include "platform/controls/BoxContainer.h"
@@ -226,6 +228,24 @@ void dprint(const std::string& text, bool reversed) {
 void dwarn(const std::string& text) {
     std::fprintf(stderr, "quillmoor: %s\n", text.c_str());
     if (Debug* overlay = Debug::get()) overlay->dprint(text);
+}
+
+namespace {
+
+std::set<std::string>& told_missing() {
+    static std::set<std::string> told;
+    return told;
+}
+
+}  // namespace
+
+void forget_missing_singletons() { told_missing().clear(); }
+
+void missing_singleton(std::string_view singleton, std::string_view who, std::string_view fallback) {
+    std::set<std::string>& told = told_missing();
+    std::string message = std::string(singleton) + " is not running, so " + std::string(who) + " uses " +
+                          std::string(fallback) + "; create the game's services before the screens that need them.";
+    if (told.insert(message).second) dprint(message);
 }
 
 void dprint2(const Value& value) {

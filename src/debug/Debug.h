@@ -16,6 +16,8 @@
 #include "platform/draw/CanvasItem.h"
 #include "platform/files/Value.h"
 
+#include <string_view>
+
 namespace qm {
 
 class ColorRect;
@@ -92,5 +94,11 @@ void dprint2(const Value& value);
 // and in the overlay too in developer mode, so a player's build is never
 // silent about what went wrong.
 void dwarn(const std::string& text);
+// Says, once per place, that a game-wide singleton a piece of code asked for
+// is not running and what it falls back to, so a default is never taken in
+// silence: missing_singleton("Globals", "the ledger", "week 1").
+void missing_singleton(std::string_view singleton, std::string_view who, std::string_view fallback);
+// Forgets which of those were told, so a test sees its own message.
+void forget_missing_singletons();
 
 }  // namespace qm

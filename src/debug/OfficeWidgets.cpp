@@ -1,5 +1,6 @@
 #include "debug/OfficeWidgets.h"
 
+#include "engine/SceneKeys.h"
 #include "game/Choices.h"
 #include "game/GameCalendar.h"
 #include "game/Globals.h"
@@ -147,7 +148,7 @@ void OfficeWidgets::object_scene(const std::string& item_code) {
         CALENDAR->show_calendar(true);
         return;
     }
-    report("the office would start " + item_code + "_day1");
+    report("the office would start " + scene_keys::object_scene(item_code));
 }
 
 void OfficeWidgets::report(const std::string& text) { LAST->set_text(text); }

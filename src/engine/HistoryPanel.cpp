@@ -17,29 +17,27 @@ constexpr double TITLE_HEIGHT = 90;
 constexpr Vec2 CLOSE_SIZE{200, 56};
 }  // namespace
 
-HistoryPanel::HistoryPanel() : Control("History") {
-    set_rect({0, 0, Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT});
-    // Full screen and opaque to the pointer: a click never reaches the story.
-    set_mouse_filter(MouseFilter::Stop);
-
+HistoryPanel::HistoryPanel() : CanvasLayer("History", LAYER) {
     // A page of its own rather than a veil over the scene: an opaque fill is
     // the software renderer's fast path, so the panel with 200 lines opens
     // and scrolls within a frame (a full-screen blend alone costs more).
     auto* shade = add<ColorRect>("Shade", Color(0.02, 0.03, 0.06, 1.0));
     shade->set_rect({0, 0, Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT});
-    shade->set_mouse_filter(MouseFilter::Ignore);
+    // Full screen and opaque to the pointer: a click never reaches the story.
+    shade->set_mouse_filter(Control::MouseFilter::Stop);
+    shade->gui_input.connect(this, [this](InputEvent& e) { _on_Shade_gui_input(e); });
 
     // Opaque, so the software renderer fills it without blending.
     auto* page = add<ColorRect>("Page", Color(0.055, 0.065, 0.11, 1.0));
     page->set_rect(PAGE);
-    page->set_mouse_filter(MouseFilter::Ignore);
+    page->set_mouse_filter(Control::MouseFilter::Ignore);
 
     auto* title = add<Label>("Title", "History");
     title->set_font(FontStyle::Bold);
     title->set_font_size(44);
     title->set_font_color(theme::accent_bright);
     title->set_rect({PAGE.position.x + 40, PAGE.position.y + 18, PAGE.size.x - 80, TITLE_HEIGHT - 20});
-    title->set_mouse_filter(MouseFilter::Ignore);
+    title->set_mouse_filter(Control::MouseFilter::Ignore);
 
     LINES = add<TextEdit>("Lines");
     LINES->set_wrap_enabled(true);
@@ -84,7 +82,7 @@ void HistoryPanel::open() {
 
 void HistoryPanel::close() { hide(); }
 
-void HistoryPanel::_gui_input(InputEvent& event) {
+void HistoryPanel::_on_Shade_gui_input(InputEvent& event) {
     if (event.kind == InputEvent::Kind::MouseButton && event.pressed && event.button == SDL_BUTTON_RIGHT) close();
     // Whatever the page does not use stops here.
     if (event.kind == InputEvent::Kind::MouseButton) event.handled = true;

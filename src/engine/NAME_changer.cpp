@@ -1,6 +1,6 @@
 #include "engine/NAME_changer.h"
 
-#include <cctype>
+#include "engine/SceneKeys.h"
 
 #include "engine/StoryLook.h"
 
@@ -15,11 +15,7 @@ NAME_changer::NAME_changer(std::string name) : Label(std::move(name)) {
     set_custom_minimum_size({200, 48});
 }
 
-bool NAME_changer::is_client_name(const std::string& text) {
-    std::string lower;
-    for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower.rfind("customer", 0) == 0 || lower.rfind("monster", 0) == 0;
-}
+bool NAME_changer::is_client_name(const std::string& text) { return scene_keys::is_client_name(text); }
 
 void NAME_changer::apply_rule() {
     if (!text().empty() && is_client_name(text())) set_text("CLIENT");

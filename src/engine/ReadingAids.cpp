@@ -95,8 +95,7 @@ void ReadingAids::set_skip(bool on) {
 
 void ReadingAids::refresh_markers() {
     StoryHUD* hud = MANAGER->HUD;
-    hud->AutoMarker->set_visible(g_auto);
-    hud->SkipMarker->set_visible(g_skip || ctrl_held_);
+    hud->show_markers(g_auto, g_skip || ctrl_held_);
     hud->AUTO->set_pressed_no_signal(g_auto);
     hud->SKIP->set_pressed_no_signal(g_skip);
 }
@@ -224,8 +223,10 @@ void ReadingAids::_input(InputEvent& event) {
         if (map.is_action_pressed(event, "history") || map.is_action_pressed(event, "cancel") || right_click) {
             panel->close();
             event.handled = true;
-        } else if (event.kind == InputEvent::Kind::Key || event.kind == InputEvent::Kind::PadButton) {
-            // The panel is open: nothing behind it moves on.
+        } else if ((event.kind == InputEvent::Kind::Key || event.kind == InputEvent::Kind::PadButton) &&
+                   !map.is_action(event, "fullscreen") && !map.is_action(event, "screenshot")) {
+            // The panel is open: nothing behind it moves on. The window's
+            // own keys still work.
             event.handled = true;
         }
         return;

@@ -3,13 +3,13 @@
 #include <array>
 #include <set>
 
+#include "engine/Roster.h"
+#include "engine/SceneKeys.h"
+
 namespace qm {
 
 namespace {
 
-constexpr std::string_view CUTSCENE_PREFIX = "%%_";
-constexpr std::array<std::string_view, 3> SIGNAL_SUFFIXES = {"_end", "_FINAL_END", "_INTRO_DONE"};
-constexpr std::array<std::string_view, 2> SIGNALS = {"idle_done", "object_done"};
 // Outcomes that the week-1 table reports although no scene answers to them:
 // the office takes the band scenes' own outcomes as the end of the stage and
 // never starts these.
@@ -31,22 +31,30 @@ std::string missing_scene_message(const std::string& what, std::string_view outc
            scene + "||\" or correct the outcome.";
 }
 
-// The keys other parts of the game start by name: the special endings, the
-// completion screen's post-end rules and the gallery, the scene manager's
-// direct starts and default, the office's follow-ups and the week scenes.
-const std::vector<std::string>& keys_named_directly() {
+// The keys the code of the first night starts by name: the special endings,
+// the scene manager's direct starts and the office's follow-ups. The keys
+// that come from the roster (intro, welcome, week endings, post-end rules)
+// are added by roster_keys().
+const std::vector<std::string>& week1_keys_named_in_code() {
     static const std::vector<std::string> keys = {
-        "week1_intro1", "game_intro1", "week1_end1", "week1_badend1",
         "customer3_final", "customer3_collateral_yourself", "customer3_end_s1_1", "customer3_end_s1_5",
         "customer3_amount3_2b", "customer3_end_s2_1", "customer3_end_s2_1$$$2", "customer3_end_s2_1$$$3",
-        "monster1_end_a_1",
-        "post_end_week1_c1_necklace_1", "post_end_week1_m1_amount0_1", "post_end_week1_c2_interest2_1",
-        "post_end_week1_m2_amount1_1", "post_end_week1_c3_amount2_1", "post_end_week1_c4_wedding_ring_1",
-        "post_end_week1_m3_amount0_1", "post_end_week1_c5_amount2_1",
-        "customer1_collateral_necklace", "monster1_amount0", "customer2_interest2", "monster2_amount1",
-        "customer3_amount2", "customer4_collateral_wedding_ring", "monster3_amount0", "customer5_amount2",
-        "customer5_a_choice", "customer5_b_choice", "customer5_a1_choice",
+        "monster1_end_a_1", "customer5_a_choice", "customer5_b_choice", "customer5_a1_choice",
     };
+    return keys;
+}
+
+// The keys a week's roster makes the game start by name: the week intro,
+// the office welcome, both week endings and every post-end rule's scene and
+// the decision that earns it.
+std::vector<std::string> roster_keys(const Roster& roster) {
+    std::vector<std::string> keys = {scene_keys::week_intro_key(roster.week()), scene_keys::welcome_key(roster.week()),
+                                     roster.good_ending(), roster.bad_ending()};
+    for (const RosterClient& client : roster.clients())
+        if (client.post_end) {
+            keys.push_back(client.post_end->scene);
+            keys.push_back(client.post_end->value);
+        }
     return keys;
 }
 
@@ -71,12 +79,6 @@ bool shows_a_line(const StoryEntry& entry) {
     for (const std::string& line : entry.content)
         if (!line.starts_with(CUE_PREFIX)) return true;
     return false;
-}
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 bool has_scene_with_prefix(const StoryTable& table, const std::string& prefix) {
@@ -126,13 +128,7 @@ bool reaches_final_end(const StoryTable& table, const std::string& first, std::s
 
 }  // namespace
 
-const std::vector<std::string>& StoryChecker::week1_clients() {
-    static const std::vector<std::string> clients = {"customer1", "monster1",  "customer2", "monster2",
-                                                     "customer3", "customer4", "monster3",  "customer5"};
-    return clients;
-}
-
-std::vector<StoryError> StoryChecker::check_completeness(const StoryTable& table) {
+std::vector<StoryError> StoryChecker::check_completeness(const StoryTable& table, const Roster* roster) {
     std::vector<StoryError> errors;
     auto missing = [&](const std::string& message) { errors.push_back(StoryError{table.file_name(), 0, message}); };
     auto add_entry = [](const std::string& key) { return " Add an entry \"=== " + key + "||\"."; };
@@ -149,25 +145,28 @@ std::vector<StoryError> StoryChecker::check_completeness(const StoryTable& table
     if (table.week() != 1) return errors;
 
     if (table.entries().empty()) missing("the week-1 table holds no entry at all; the week cannot be played.");
-    for (const std::string& key : keys_named_directly())
-        if (!table.has_scene(key))
+    std::vector<std::string> named = week1_keys_named_in_code();
+    if (roster) {
+        std::vector<std::string> more = roster_keys(*roster);
+        named.insert(named.end(), more.begin(), more.end());
+    }
+    std::set<std::string> reported;
+    for (const std::string& key : named)
+        if (!table.has_scene(key) && reported.insert(key).second)
             missing("the table has no scene \"" + key + "\", which the game starts by name." + add_entry(key));
-    for (const std::string& client : week1_clients()) {
+    std::vector<std::string> clients = roster ? roster->arrival_order() : std::vector<std::string>{};
+    for (const std::string& client : clients) {
         for (std::string_view stage : STAGE_SCENES) {
-            std::string key = client + "_" + std::string(stage);
+            std::string key = scene_keys::stage_key(client, stage);
             if (!table.has_scene(key))
                 missing("client " + client + " has no scene \"" + key + "\" for its encounter." + add_entry(key));
         }
         for (std::string_view stage : QUESTION_STAGES) {
-            std::string prefix = client + "_" + std::string(stage) + "_";
+            std::string prefix = scene_keys::group_prefix(scene_keys::stage_key(client, stage));
             if (!has_scene_with_prefix(table, prefix))
                 missing("client " + client + " has no question for its \"" + std::string(stage) +
                         "\" stage; add at least one entry \"=== " + prefix + "NAME||\".");
         }
-        std::string tag = upper(client);
-        const std::string* name = table.full_name_of(tag);
-        if (!name || name->empty())
-            missing("client tag " + tag + " has no full name; add a line \"@name " + tag + " = Full Name\".");
     }
     for (std::string_view scene : OFFICE_SCENES)
         if (!table.has_scene(scene))
@@ -177,8 +176,11 @@ std::vector<StoryError> StoryChecker::check_completeness(const StoryTable& table
         const char* what;
         const char* first;
     };
-    for (Chain chain : {Chain{"the week intro", "week1_intro1"}, Chain{"the good week ending", "week1_end1"},
-                        Chain{"the bad week ending", "week1_badend1"}}) {
+    const std::string intro = scene_keys::week_intro_key(table.week());
+    const std::string good = roster ? roster->good_ending() : "";
+    const std::string bad = roster ? roster->bad_ending() : "";
+    for (Chain chain : {Chain{"the week intro", intro.c_str()}, Chain{"the good week ending", good.c_str()},
+                        Chain{"the bad week ending", bad.c_str()}}) {
         if (!table.has_scene(chain.first)) continue;  // reported above
         std::string stop;
         if (!reaches_final_end(table, chain.first, &stop)) {
@@ -189,6 +191,53 @@ std::vector<StoryError> StoryChecker::check_completeness(const StoryTable& table
                                             (stop.empty() ? std::string() : " (it stops at \"" + stop + "\")") +
                                             "; end its last scene with \"-> " + chain.first +
                                             "_FINAL_END\" or link the chain on."});
+        }
+    }
+    return errors;
+}
+
+std::vector<StoryError> StoryChecker::check_prologue(const StoryTable& table) {
+    std::vector<StoryError> errors;
+    if (table.entries().empty()) {
+        errors.push_back(StoryError{table.file_name(), 0, "the prologue table holds no entry at all; add its first "
+                                                          "scene \"=== " + std::string(PROLOGUE_FIRST) + "||\"."});
+        return errors;
+    }
+    if (!table.has_scene(PROLOGUE_FIRST)) {
+        errors.push_back(StoryError{table.file_name(), 0,
+                                    "the prologue has no scene \"" + std::string(PROLOGUE_FIRST) +
+                                        "\", where it starts; add an entry \"=== " + PROLOGUE_FIRST + "||\"."});
+        return errors;
+    }
+    // Every way through, not just one: the player takes any choice.
+    std::set<std::string> seen;
+    std::vector<std::string> todo{PROLOGUE_FIRST};
+    while (!todo.empty()) {
+        std::string scene = todo.back();
+        todo.pop_back();
+        if (!seen.insert(scene).second) continue;
+        for (const StoryEntry* entry : table.variants_of(scene)) {
+            auto stop = [&](const std::string& message) {
+                errors.push_back(StoryError{table.file_name(), entry->source_line,
+                                            "the prologue stops at \"" + entry->key + "\": " + message});
+            };
+            std::vector<std::string> outcomes;
+            for (const ChoiceRecord& c : entry->choices)
+                if (!c.choice.empty()) outcomes.push_back(c.outcome);
+            if (outcomes.empty() && entry->outcome) outcomes.push_back(*entry->outcome);
+            if (outcomes.empty())
+                stop("it ends in neither an outcome nor a choice; end the last scene with \"-> " + scene +
+                     PROLOGUE_DONE + "\" or name the next scene.");
+            for (const std::string& outcome : outcomes) {
+                if (scene_keys::is_intro_done(outcome)) continue;
+                if (table.has_scene(outcome)) {
+                    todo.push_back(outcome);
+                } else if (scene_named_by(outcome) != outcome) {
+                    // A plain missing scene is check_references' to report.
+                    stop("\"" + outcome + "\" is no scene of the prologue; name one of its scenes, or end with \"" +
+                         scene + PROLOGUE_DONE + "\".");
+                }
+            }
         }
     }
     return errors;
@@ -211,20 +260,9 @@ std::vector<StoryError> StoryChecker::check_warnings(const StoryTable& table) {
 }
 
 std::string StoryChecker::scene_named_by(std::string_view outcome) {
-    if (outcome.starts_with(CUTSCENE_PREFIX)) {
-        outcome.remove_prefix(CUTSCENE_PREFIX.size());
-    }
-    for (std::string_view suffix : SIGNAL_SUFFIXES) {
-        if (outcome.ends_with(suffix)) {
-            return {};
-        }
-    }
-    if (is_one_of(outcome, SIGNALS) || is_one_of(outcome, OUTCOMES_WITHOUT_ENTRY)) {
-        return {};
-    }
-    return std::string(outcome);
+    if (scene_keys::names_no_scene(outcome) || is_one_of(outcome, OUTCOMES_WITHOUT_ENTRY)) return {};
+    return scene_keys::without_cutscene(outcome);
 }
-
 std::vector<StoryError> StoryChecker::check_references(const StoryTable& table) {
     std::vector<StoryError> errors;
     auto check = [&](const StoryEntry& entry, const std::string& what, const std::string& outcome) {

@@ -5,11 +5,14 @@
 // "..._INTRO_DONE", "idle_done", "object_done") are not looked up.
 #include <string>
 #include <string_view>
-#include <string_view>
 #include <vector>
 
 #include "engine/StoryError.h"
 #include "engine/StoryTable.h"
+
+namespace qm {
+class Roster;
+}
 
 namespace qm {
 
@@ -26,17 +29,24 @@ public:
     // the game starts by name, every stage scene of every client with a
     // question group for each question stage, the week intro and both week
     // endings through to their final outcomes, the office's idle and object
-    // scenes, and a full name for every client. A missing key is reported
-    // without a line, a faulty entry at its line.
-    static std::vector<StoryError> check_completeness(const StoryTable& table);
+    // scenes. The clients and the keys their rules name come from the week's
+    // roster (`roster`; none: no client is checked). A missing key is
+    // reported without a line, a faulty entry at its line.
+    static std::vector<StoryError> check_completeness(const StoryTable& table, const Roster* roster);
+
+    // What the prologue's own table (MainIntro.txt) must hold to play
+    // through, besides what check_references finds: an entry "main_intro1",
+    // where it starts, and from there every way through ends with an outcome
+    // ending in "_INTRO_DONE". The prologue plays outcomes as they are, so a
+    // signal ("_end") or a cutscene key is a dead end there.
+    static std::vector<StoryError> check_prologue(const StoryTable& table);
+    static constexpr const char* PROLOGUE_FIRST = "main_intro1";
+    static constexpr const char* PROLOGUE_DONE = "_INTRO_DONE";
 
     // Problems that do not stop the game: an entry with no line a player can
     // see (only cue lines) whose outcome or choice names itself restarts
     // with nothing shown, frame after frame.
     static std::vector<StoryError> check_warnings(const StoryTable& table);
-
-    // The client ids of the week-1 roster, in the order they arrive.
-    static const std::vector<std::string>& week1_clients();
 
     // The scene an outcome asks for (the cutscene prefix "%%_" removed), or
     // "" when the outcome is a signal that names no scene.

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/ContentParser.h"
+#include "engine/SceneKeys.h"
 #include "engine/StoryFileParser.h"
 #include "engine/StoryManager.h"
 #include "engine/StoryPlayer.h"
@@ -165,10 +166,9 @@ void StoryDemo::restart() {
 }
 
 void StoryDemo::_on_StoryPlayer_story_done(const std::string& outcome) {
-    const std::string cutscene = "%%_";
-    if (outcome.rfind(cutscene, 0) == 0 && table_ && table_->has_scene(outcome.substr(cutscene.size()))) {
+    if (scene_keys::is_cutscene(outcome) && table_ && table_->has_scene(scene_keys::without_cutscene(outcome))) {
         set_layout(Layout::FullScreen);
-        STORY->new_scene(outcome.substr(cutscene.size()));
+        STORY->new_scene(scene_keys::without_cutscene(outcome));
         return;
     }
     if (table_ && table_->has_scene(outcome)) {

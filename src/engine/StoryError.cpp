@@ -9,4 +9,15 @@ std::string StoryError::to_string() const {
     return file + ": " + message;
 }
 
+std::string StoryError::quote(std::string_view text) {
+    if (text.size() > QUOTE_LIMIT) {
+        std::size_t cut = QUOTE_LIMIT;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        return "\"" + std::string(text.substr(0, cut)) + "...\"";
+    }
+    return "\"" + std::string(text) + "\"";
+}
+
 }  // namespace qm

@@ -4,6 +4,7 @@
 // The parser and the reference checker both report in this form, so writers
 // see one style of message: "data/story/Story1.txt:212: ...".
 #include <string>
+#include <string_view>
 
 namespace qm {
 
@@ -14,6 +15,11 @@ struct StoryError {
 
     // "file:line: message", or "file: message" when no line applies.
     std::string to_string() const;
+
+    // Text of the file in double quotes for a message, cut at a character
+    // boundary after QUOTE_LIMIT bytes so the message stays one line.
+    static constexpr std::size_t QUOTE_LIMIT = 60;
+    static std::string quote(std::string_view text);
 };
 
 }  // namespace qm

@@ -19,8 +19,10 @@ constexpr std::string_view OUTCOME_DIRECTIVE = "->";
 constexpr std::string_view CHOICE_ARROW = " -> ";
 constexpr std::string_view NAME_DIRECTIVE = "@name";
 constexpr int MAX_CHOICES = 5;
-// Quoted file text is cut to this many bytes so a message stays one line.
-constexpr std::size_t QUOTE_LIMIT = 60;
+// The longest line a story file may hold: several times what a dialogue box
+// shows at once. A longer one is a slip (a pasted file, a lost line break),
+// and measuring it for the screen would hold the game still.
+constexpr std::size_t MAX_LINE_BYTES = 2000;
 
 bool is_blank_char(char c) {
     return c == ' ' || c == '\t';
@@ -57,17 +59,7 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// `text` in double quotes, cut at a character boundary when it is long.
-std::string in_quotes(std::string_view text) {
-    if (text.size() > QUOTE_LIMIT) {
-        std::size_t cut = QUOTE_LIMIT;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-            --cut;
-        }
-        return "\"" + std::string(text.substr(0, cut)) + "...\"";
-    }
-    return "\"" + std::string(text) + "\"";
-}
+std::string in_quotes(std::string_view text) { return StoryError::quote(text); }
 
 // The offset of the first byte that breaks UTF-8, or npos.
 std::size_t invalid_utf8_at(std::string_view text) {
@@ -164,6 +156,11 @@ private:
     enum class Phase { Lines, Ended };
 
     bool read_line(std::string_view line) {
+        if (line.size() > MAX_LINE_BYTES) {
+            return fail("the line is " + std::to_string(line.size()) + " bytes long, more than the " +
+                        std::to_string(MAX_LINE_BYTES) + " a line may hold; split it into shorter lines. It begins " +
+                        in_quotes(line) + ".");
+        }
         if (!check_encoding(line)) {
             return false;
         }
@@ -453,7 +450,18 @@ StoryFileParser::ParseResult StoryFileParser::parse(std::string_view text, const
     return result;
 }
 
+namespace {
+StoryFileParser::FileGuard g_file_guard = nullptr;
+}  // namespace
+
+void StoryFileParser::set_file_guard(FileGuard guard) { g_file_guard = guard; }
+
 StoryFileParser::ParseResult StoryFileParser::load_file(const std::filesystem::path& path, int week) {
+    if (std::string refusal = g_file_guard ? g_file_guard(path) : std::string(); !refusal.empty()) {
+        ParseResult result;
+        result.error = StoryError{path_to_utf8(path), 0, refusal};
+        return result;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         ParseResult result;

@@ -26,6 +26,13 @@ public:
     // a file name of the form "Story<N>.txt" (and is 0 for any other name).
     static ParseResult parse(std::string_view text, const std::string& file_name, int week = 0);
     static ParseResult load_file(const std::filesystem::path& path, int week = 0);
+
+    // Asked before a file is read: why it must not be read, or "" to read
+    // it. The game installs the data folder's rule (no link that leads out
+    // of the folder, see Resources::leads_outside); none is installed by
+    // default, so the parser stands on its own.
+    using FileGuard = std::string (*)(const std::filesystem::path& path);
+    static void set_file_guard(FileGuard guard);
 };
 
 }  // namespace qm

@@ -25,6 +25,8 @@ constexpr double NAV_TOP = 1016;
 constexpr double NAV_RIGHT = 1780;
 constexpr double CHOICE_MIN_WIDTH = 620;
 constexpr Vec2 CHOICES_CENTER{960, 560};
+constexpr Vec2 MARKER_SIZE{210, 52};
+constexpr double MARKER_GAP = 16;
 
 }  // namespace
 
@@ -32,7 +34,7 @@ StoryHUD::StoryHUD() : Control("HUD") {
     set_rect({0, 0, Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT});
     set_mouse_filter(MouseFilter::Ignore);
 
-    DIALOGUE = add<DialogueBox>("DIALOGUE", CLIENT_TEXT, DialogueBox::Growth::Down);
+    DIALOGUE = add<DialogueBox>("DIALOGUE", CLIENT_TEXT, DialogueBox::Growth::Up);
     DIALOGUE2 = add<DialogueBox>("DIALOGUE2", PLAYER_TEXT, DialogueBox::Growth::Up);
     DIALOGUEMAIN = add<DialogueBox>("DIALOGUEMAIN", MAIN_TEXT, DialogueBox::Growth::Up);
 
@@ -49,7 +51,9 @@ StoryHUD::StoryHUD() : Control("HUD") {
 
     LOG = add<Button>("LOG", "LOG");
     AUTO = add<Button>("AUTO", "AUTO");
-    SKIP = add<Button>("SKIP", "SKIP");
+    // Not "SKIP": the story screens have a Skip of their own, which leaves
+    // the whole sequence; this one only hurries through lines already read.
+    SKIP = add<Button>("SKIP", FAST_TEXT);
     double left = NAV_RIGHT - 2 * NAV_SIZE.x - 14;
     for (Button* b : {LOG, AUTO, SKIP}) {
         b->set_look(story_look::nav_button());
@@ -64,19 +68,19 @@ StoryHUD::StoryHUD() : Control("HUD") {
     SKIP->set_toggle_mode(true);
 
     AutoMarker = add<Label>("AutoMarker", "AUTO ▶");
-    SkipMarker = add<Label>("SkipMarker", "SKIP ▶▶");
-    double marker_top = 24;
+    SkipMarker = add<Label>("SkipMarker", FAST_MARKER);
     for (Label* marker : {AutoMarker, SkipMarker}) {
         marker->set_font(FontStyle::Bold);
         marker->set_font_size(26);
         marker->set_font_color(story_look::gold_bright);
         marker->set_shadow_color(story_look::text_shadow);
         marker->set_align(HAlign::Right);
-        marker->set_rect({Renderer::CANVAS_WIDTH - 330, marker_top, 300, 36});
+        marker->set_valign(VAlign::Center);
+        marker->set_size(MARKER_SIZE);
         marker->set_mouse_filter(MouseFilter::Ignore);
         marker->hide();
-        marker_top += 38;
     }
+    show_markers(false, false);
 
     CHOICES = add<VBoxContainer>("Choices");
     CHOICES->set_separation(16);
@@ -90,6 +94,22 @@ StoryHUD::StoryHUD() : Control("HUD") {
 }
 
 void StoryHUD::_ready() { toggle_choices(false); }
+
+void StoryHUD::show_markers(bool auto_on, bool fast_on) {
+    AutoMarker->set_visible(auto_on);
+    SkipMarker->set_visible(fast_on);
+    // In the button row, left of the reading aids' buttons: the top right
+    // corner belongs to the screens' own Skip and the office's Menu. Only
+    // the markers on show take a place, from the buttons leftwards.
+    double right = LOG->position().x;
+    for (Button* b : {AUTO, SKIP}) right = std::min(right, b->position().x);
+    right -= MARKER_GAP;
+    for (Label* marker : {AutoMarker, SkipMarker}) {
+        if (!marker->visible()) continue;
+        marker->set_position({right - MARKER_SIZE.x, NAV_TOP});
+        right -= MARKER_SIZE.x + MARKER_GAP;
+    }
+}
 
 std::vector<Choice*> StoryHUD::choice_buttons() const {
     std::vector<Choice*> buttons;

@@ -22,6 +22,9 @@ class VBoxContainer;
 class StoryHUD : public Control {
 public:
     static constexpr int CHOICE_SLOTS = 5;
+    // The toggle that passes lines already seen, and its marker.
+    static constexpr const char* FAST_TEXT = "FAST";
+    static constexpr const char* FAST_MARKER = "FAST ▶▶";
 
     StoryHUD();
 
@@ -40,6 +43,9 @@ public:
     HistoryPanel* HISTORY = nullptr;
     VBoxContainer* CHOICES = nullptr;
 
+    // Shows the reading aids' markers that are on, side by side beside
+    // their buttons.
+    void show_markers(bool auto_on, bool fast_on);
     // Shows or hides every choice button under Choices.
     void toggle_choices(bool on);
     // Hides all choice buttons, then fills and shows one per description.

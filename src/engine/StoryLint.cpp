@@ -2,9 +2,12 @@
 
 #include <array>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "engine/PlayerThought.h"
+#include "engine/Roster.h"
+#include "engine/SceneKeys.h"
 #include "engine/StoryLook.h"
 #include "platform/draw/FontCache.h"
 #include "platform/draw/TextLayout.h"
@@ -42,17 +45,7 @@ Parts split(const std::string& line) {
     return {line.substr(0, sep), line.substr(rest, next == std::string::npos ? std::string::npos : next - rest)};
 }
 
-// "customer1" of "customer1_amount2", or "" when the scene is no client's.
-std::string client_of(std::string_view scene) {
-    for (std::string_view kind : {"customer", "monster"}) {
-        if (!scene.starts_with(kind)) continue;
-        std::size_t at = kind.size();
-        std::size_t digits = at;
-        while (digits < scene.size() && scene[digits] >= '0' && scene[digits] <= '9') ++digits;
-        if (digits > at && digits < scene.size() && scene[digits] == '_') return std::string(scene.substr(0, digits));
-    }
-    return {};
-}
+using scene_keys::client_of;
 
 std::string trimmed_right(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -81,7 +74,7 @@ Place place_of(const std::string& key) {
         }
         return place;
     }
-    place.office = scene.starts_with("game_intro") || scene.ends_with("_day1");
+    place.office = scene.starts_with("game_intro") || scene_keys::is_office_remark(scene);
     return place;
 }
 
@@ -110,22 +103,16 @@ void replace_all(std::string& text, std::string_view what, std::string_view with
     }
 }
 
-std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string in_quotes(std::string_view text) { return StoryError::quote(text); }
 
-std::string upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
-// The full name the office would put in, or the longest one of the table.
+// The full name the office would put in, or the longest one of the roster.
 std::string full_name_for(const StoryTable& table, const std::string& client) {
-    if (const std::string* name = table.full_name_of(upper(client))) return *name;
+    auto roster = Roster::for_week(table.week());
+    if (!roster) return {};
+    if (const RosterClient* known = roster->find(client)) return known->name;
     std::string longest;
-    for (const auto& [tag, name] : table.full_names()) {
-        if (name.size() > longest.size()) longest = name;
-    }
+    for (const RosterClient& c : roster->clients())
+        if (c.name.size() > longest.size()) longest = c.name;
     return longest;
 }
 
@@ -232,6 +219,41 @@ private:
 }  // namespace
 
 std::vector<StoryError> StoryLint::check(const StoryTable& table) { return Linter(table).run(); }
+
+std::vector<StoryError> StoryLint::check_speaker_names(const StoryTable& table, const NamePlates& plates) {
+    std::vector<StoryError> found;
+    std::set<std::string> reported;
+    for (const StoryEntry& entry : table.entries()) {
+        for (std::size_t i = 0; i < entry.content.size(); ++i) {
+            if (entry.content[i].starts_with(ANIMATION_CUE)) continue;
+            std::string tag = split(entry.content[i]).tag;
+            if (tag.empty() || tag == VOID_TAG || NamePlates::fixed_by_the_game(tag) || scene_keys::is_client_name(tag) ||
+                plates.plates.contains(tag) || !reported.insert(tag).second)
+                continue;
+            int line = i < entry.content_lines.size() ? entry.content_lines[i] : entry.source_line;
+            found.push_back({table.file_name(), line,
+                             "the speaker " + in_quotes(tag) + " has no display name, so its plate would show the tag "
+                             "as written; give it one in " + std::string(NamePlates::FILE_NAME) + " (\"@plate " + tag +
+                             " = NAME\"), or use a tag that has one."});
+        }
+    }
+    return found;
+}
+
+std::vector<StoryError> StoryLint::check_untagged_thoughts(const StoryTable& table) {
+    std::vector<StoryError> found;
+    for (const StoryEntry& entry : table.entries()) {
+        for (std::size_t i = 0; i < entry.content.size(); ++i) {
+            const std::string& line = entry.content[i];
+            if (line.find(SEPARATOR) != std::string::npos || !player_thought::inner_text(line)) continue;
+            int at = i < entry.content_lines.size() ? entry.content_lines[i] : entry.source_line;
+            found.push_back({table.file_name(), at,
+                             "the line " + in_quotes(line) + " stands wholly in parentheses but has no speaker; a "
+                             "thought of Sofia's is written \"PLAYER||" + line + "\"."});
+        }
+    }
+    return found;
+}
 
 int StoryLint::lines_in_box(const std::string& text, double width, bool thought) {
     TextStyle style{story_look::TEXT_SIZE, thought ? FontStyle::Oblique : FontStyle::Regular, story_look::text};

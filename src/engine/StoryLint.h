@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/NamePlates.h"
 #include "engine/StoryError.h"
 #include "engine/StoryTable.h"
 
@@ -28,6 +29,17 @@ public:
 
     // Every finding of the table, in table order.
     static std::vector<StoryError> check(const StoryTable& table);
+
+    // A speaker tag that would show on its plate as written: neither one of
+    // the game's own names (PLAYER, GRANDMOTHER), a client's tag (CLIENT or
+    // the client's full name), VOID, nor a tag with a plate in `plates`.
+    // Reported once per tag, at its first line.
+    static std::vector<StoryError> check_speaker_names(const StoryTable& table, const NamePlates& plates);
+
+    // A thought of Sofia's told as narration: a line without a speaker that
+    // stands wholly in parentheses. It would show upright and unnamed; her
+    // thoughts carry her tag.
+    static std::vector<StoryError> check_untagged_thoughts(const StoryTable& table);
 
     // The lines `text` takes in a dialogue box `width` pixels wide at the
     // default text size, in the oblique face when it is a thought. 0 when the

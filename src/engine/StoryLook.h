@@ -23,12 +23,13 @@ inline constexpr Color gold_bright = theme::accent_bright;
 inline constexpr Vec2 BOX_PADDING{34, 26};
 
 // Text areas of the boxes on the 1920×1080 canvas; each panel reaches
-// BOX_PADDING beyond them. The client talks from across the desk (upper
-// right), the player from the bottom of the screen, and the full-screen
-// scenes use one wide box at the bottom. The story lint measures lines
-// against the same widths.
-inline constexpr Rect2 CLIENT_TEXT{900, 170, 860, 100};
-inline constexpr Rect2 PLAYER_TEXT{174, 814, 1572, 150};
+// BOX_PADDING beyond them. In the office both boxes stand on the desk and
+// grow upwards, so a long line at the largest text size still leaves the
+// client's face above it; the player's box starts right of the mirror, so
+// her face in it stays clear too. The full-screen scenes use one wide box
+// at the bottom. The story lint measures lines against the same widths.
+inline constexpr Rect2 CLIENT_TEXT{900, 814, 860, 150};
+inline constexpr Rect2 PLAYER_TEXT{640, 814, 1200, 150};
 inline constexpr Rect2 MAIN_TEXT{174, 814, 1572, 150};
 // The spacing between the lines of a dialogue box.
 inline constexpr double LINE_SPACING = 6;

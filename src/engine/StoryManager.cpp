@@ -8,6 +8,7 @@
 #include "engine/DialogueBox.h"
 #include "engine/NAME_changer.h"
 #include "engine/OutcomeManager.h"
+#include "engine/SceneKeys.h"
 #include "engine/ReadingAids.h"
 #include "engine/StoryHUD.h"
 #include "engine/StoryReader.h"
@@ -41,7 +42,7 @@ std::optional<std::string> display_name(const std::string& tag) {
     return std::nullopt;
 }
 
-bool is_client_tag(const std::string& tag) { return tag.rfind("CUSTOMER", 0) == 0 || tag.rfind("MONSTER", 0) == 0; }
+bool is_client_tag(const std::string& tag) { return scene_keys::is_client_name(tag); }
 
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -254,6 +255,20 @@ void StoryManager::hide_dialogues(bool hide) {
     for (DialogueBox* box : {HUD->DIALOGUE, HUD->DIALOGUE2, HUD->DIALOGUEMAIN}) box->set_visible(!hide);
 }
 
+std::string StoryManager::plate_name(const std::string& tag, bool story_mode) {
+    if (tag.empty() || tag == VOID_TAG) return "";
+    if (!story_mode) {
+        // The table wins over the client rule.
+        if (auto shown = display_name(tag)) return *shown;
+        return is_client_tag(tag) ? CLIENT_NAME : tag;
+    }
+    // The full-screen plates carry the client-name rule, which turns a
+    // client's name into CLIENT on the next frame; it is applied here at once
+    // so the history records what the plate shows.
+    std::string name = display_name(tag).value_or(tag);
+    return NAME_changer::is_client_name(name) ? std::string(CLIENT_NAME) : name;
+}
+
 void StoryManager::show_name(DialogueBox* box, const std::string& name) {
     box->name_label()->set_text(name);
     box->name_label()->show();
@@ -270,12 +285,9 @@ void StoryManager::_on_ContentParser_speaker_detected(const ContentParser::Tag& 
             parser->set_cnode(HUD->DIALOGUE);
             return;
         }
-        std::string name = *tag;
-        if (is_client_tag(*tag)) name = CLIENT_NAME;
-        if (auto shown = display_name(*tag)) name = *shown;
         DialogueBox* box = *tag == PLAYER_TAG ? HUD->DIALOGUE2 : HUD->DIALOGUE;
         parser->set_cnode(box);
-        show_name(box, name);
+        show_name(box, plate_name(*tag, false));
         box->show();
         return;
     }
@@ -289,7 +301,7 @@ void StoryManager::_on_ContentParser_speaker_detected(const ContentParser::Tag& 
         main->name_label()->hide();
         main->hide();
     } else {
-        show_name(main, display_name(*tag).value_or(*tag));
+        show_name(main, plate_name(*tag, true));
     }
 }
 

@@ -56,6 +56,13 @@ public:
     // A scene has started and not yet ended.
     bool scene_running() const { return scene_running_; }
 
+    // The name a plate shows for a speaker tag, exactly as the box will show
+    // it: the display-name table's name, else CLIENT for a client's tag, else
+    // the tag as written; "" where no plate shows (narration, VOID). The
+    // boxes, the line history and anything that reads a speaker aloud take
+    // their names from here, so they never disagree.
+    static std::string plate_name(const std::string& tag, bool story_mode);
+
     // Handlers of the HUD, the sequencer, the typewriter and the choices.
     void _on_NEXT_pressed();
     // What NEXT does, without its click: auto-advance and skipping use it.

@@ -16,6 +16,10 @@ namespace qm {
 int check_story_command(const std::filesystem::path& story_dir, std::ostream& out, std::ostream& err,
                         bool lint = true);
 
+// The data folder's rule for story files, for StoryFileParser's guard: a
+// file that is a link leading out of the resource folders is not read.
+std::string story_file_refusal(const std::filesystem::path& file);
+
 // Writes the JSON of Story<week>.txt to `out`. Returns 0, or 1 with the
 // problem on `err` when the file cannot be read or parsed.
 int export_story_command(const std::filesystem::path& story_dir, int week, std::ostream& out, std::ostream& err);

@@ -77,7 +77,7 @@ void Achievements::update_achievements(const std::string& key) {
         dwarn("Achievements: \"" + key + "\" is the record's own entry and cannot be counted; use another key.");
         return;
     }
-    record.set(key, record.get(key).as_int() + 1);
+    record.set(key, count_plus_one(record.get(key)));
     check_progress(record);
     Save* save = Save::get();
     if (save && save->__save_database(file_name, record)) {

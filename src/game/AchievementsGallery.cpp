@@ -4,6 +4,7 @@
 
 #include "game/Achievements.h"
 #include "game/Globals.h"
+#include "game/MenuMain.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/GridContainer.h"
@@ -14,6 +15,7 @@
 #include "platform/scene/SceneTree.h"
 #include "platform/draw/Theme.h"
 #include "ui/NotifUI.h"
+#include "ui/WayBack.h"
 
 namespace qm {
 
@@ -69,6 +71,7 @@ AchievementsGallery::AchievementsGallery() : Control("AchievementsGallery") {
     CONTAINER->set_position({std::floor((W - grid_width) / 2), GRID_TOP});
 
     MENU = add<Button>("Menu", "Menu");
+    MENU->set_look(MenuMain::entry_look());
     MENU->set_rect(Rect2(std::floor((W - MENU_SIZE.x) / 2), MENU_TOP, MENU_SIZE.x, MENU_SIZE.y));
     MENU->set_font_size(30);
     MENU->pressed.connect(this, [this] { _on_Menu_pressed(); });
@@ -92,11 +95,18 @@ void AchievementsGallery::create_entry(const std::string& content, const std::st
         entry = std::make_unique<NotifUI>();
     entry->set_custom_minimum_size(ENTRY_SIZE);
     entry->set_font_sizes(32, 24);
-    entry->set_content(content);
     entry->set_title(Value(title));
-    if (!unlocked) entry->set_modulate(LOCKED_TINT);
+    if (unlocked) {
+        entry->set_content(content);
+    } else {
+        entry->set_content(LOCKED_TEXT);
+        entry->set_icon(LOCK_ICON);
+        entry->set_modulate(LOCKED_TINT);
+    }
     CONTAINER->add_child(std::move(entry));
 }
+
+void AchievementsGallery::_unhandled_input(InputEvent& event) { press_way_back(event, MENU); }
 
 void AchievementsGallery::_on_Menu_pressed() {
     Globals::leave_for(*this, "game/Menu");

@@ -11,6 +11,7 @@
 #include "platform/scene/AnimationPlayer.h"
 #include "platform/scene/SceneTree.h"
 #include "sound/Sound.h"
+#include "ui/WayBack.h"
 
 namespace qm {
 
@@ -85,6 +86,8 @@ void ContentEnd::_ready() { MAINANIM->play("intro"); }
 void ContentEnd::_on_MainAnim_animation_finished(const std::string& name) {
     if (name == "intro") END1ANIM->play("intro");
 }
+
+void ContentEnd::_unhandled_input(InputEvent& event) { press_way_back(event, ENDSCENE); }
 
 void ContentEnd::_on_EndScene_pressed() {
     if (Sound* sound = Sound::get()) sound->play_click();

@@ -27,6 +27,7 @@ public:
 
 protected:
     void _ready() override;
+    void _unhandled_input(InputEvent& event) override;
 };
 
 }  // namespace qm

@@ -1,7 +1,10 @@
 #include "game/Encounters.h"
 
+#include <cstdint>
 #include <cstdio>
 
+#include "engine/Roster.h"
+#include "engine/SceneKeys.h"
 #include "engine/StoryTable.h"
 #include "game/Globals.h"
 #include "platform/files/Resources.h"
@@ -18,8 +21,6 @@ std::shared_ptr<const StoryTable>& shared_week1() {
     return table;
 }
 
-bool starts_with(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
 bool contains(const Value& list, const Value& item) {
     for (const Value& v : list.elements())
         if (v == item) return true;
@@ -31,16 +32,14 @@ bool prototype_mode() {
     return g && g->prototype;
 }
 
-int current_week_number() {
-    Globals* g = Globals::get();
-    return g ? g->week : 1;
-}
+int current_week_number() { return Globals::week_in_play("the roster"); }
 
 }  // namespace
 
 Encounters::Encounters() : Node("Encounters") {
-    defaut_arrivals = Value::array({"customer1", "monster1", "customer2", "customer3", "monster2", "customer4",
-                                    "customer5", "monster3"});
+    defaut_arrivals = Value::array();
+    if (auto roster = Roster::for_week(1))
+        for (const std::string& id : roster->arrival_order()) defaut_arrivals.push_back(id);
 }
 
 Encounters::~Encounters() = default;
@@ -166,8 +165,8 @@ Value Encounters::get_next_encounter() {
 }
 
 std::string Encounters::get_active() const {
-    if (idx < 0 || idx >= static_cast<int>(active_encounter.size())) return active_monster + "_";
-    return active_monster + "_" + active_encounter.at(static_cast<std::size_t>(idx)).as_string();
+    if (idx < 0 || idx >= static_cast<int>(active_encounter.size())) return scene_keys::stage_key(active_monster, "");
+    return scene_keys::stage_key(active_monster, active_encounter.at(static_cast<std::size_t>(idx)).as_string());
 }
 
 Value Encounters::get_comp_index() const {
@@ -186,12 +185,26 @@ Value Encounters::get_comp_index() const {
     return Value::dict({{"index", index}, {"max", max}, {"need", need_count}});
 }
 
+std::int64_t Encounters::lent_so_far() const {
+    std::int64_t total = 0;
+    for (const auto& [week, record] : goals.items()) {
+        Value targets = record.is_dict() ? record.get("targets") : Value();
+        if (!targets.is_dict()) continue;
+        for (const auto& [client, info] : targets.items()) {
+            std::int64_t received = info.is_dict() ? info.get("received").as_int(0) : 0;
+            // An edited file must not make the total wrap.
+            if (received > 0) total = received > INT64_MAX - total ? INT64_MAX : total + received;
+        }
+    }
+    return total;
+}
+
 std::string Encounters::get_ending(const std::string& client) const {
     Value info = get_info(client);
     std::int64_t need = info.get("need").as_int(0);
     std::int64_t target = info.get("target").as_int(0);
     std::int64_t received = info.get("received").as_int(0);
-    std::string probe = client + "_end_a_1";
+    std::string probe = scene_keys::ending_key(client, 'a');
     std::string variant = "a";
     bool known = false;
     if (Globals* g = Globals::get())
@@ -200,13 +213,13 @@ std::string Encounters::get_ending(const std::string& client) const {
                 known = true;
                 break;
             }
-    if ((starts_with(client, "customer") || starts_with(client, "monster")) && known) {
+    if ((client.starts_with("customer") || client.starts_with("monster")) && known) {
         if (received < target)
             variant = need > 0 && need <= received ? "a" : "b";
         else
             variant = "a";
     }
-    return client + "_end_" + variant + "_1";
+    return scene_keys::ending_key(client, variant[0]);
 }
 
 }  // namespace qm

@@ -45,6 +45,8 @@ public:
     Value get_next_encounter();
     std::string get_active() const;
     Value get_comp_index() const;
+    // Every loan given so far in the goals table, all weeks together.
+    std::int64_t lent_so_far() const;
     std::string get_ending(const std::string& client) const;
 
     // The record of the current week, or null when there is none.

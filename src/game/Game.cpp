@@ -1,4 +1,3 @@
-#include "game/Ledger.h"
 #include "game/Game.h"
 
 #include <algorithm>
@@ -9,6 +8,8 @@
 #include "engine/Choice.h"
 #include "engine/ContentManager.h"
 #include "engine/ContentParser.h"
+#include "engine/Roster.h"
+#include "engine/SceneKeys.h"
 #include "engine/StoryManager.h"
 #include "engine/StoryPlayer.h"
 #include "engine/StoryTable.h"
@@ -17,7 +18,10 @@
 #include "game/Choices.h"
 #include "game/HUD.h"
 #include "game/Interest.h"
+#include "game/LeaveConfirm.h"
+#include "game/Ledger.h"
 #include "game/Loan.h"
+#include "game/Money.h"
 #include "game/Notice.h"
 #include "game/GameCalendar.h"
 #include "game/SceneManager.h"
@@ -25,6 +29,7 @@
 #include "characters/Monster.h"
 #include "game/Shadows.h"
 #include "ui/ChoiceButton.h"
+#include "ui/WayBack.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
@@ -34,6 +39,7 @@
 #include "platform/draw/Sprite.h"
 #include "platform/files/OS.h"
 #include "platform/files/Resources.h"
+#include "platform/input/InputMap.h"
 #include "platform/scene/AnimationPlayer.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/scene/SceneTree.h"
@@ -54,30 +60,6 @@ constexpr const char* PLAYER_TAG = "PLAYER";
 constexpr Vec2 FIGURE_CENTRE{W / 2, 545};
 constexpr const char* BACKDROP = "office/background.svg";
 
-bool starts_with(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
-bool ends_with(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-std::string remove_all(std::string text, const std::string& what) {
-    if (what.empty()) return text;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
-    return text;
-}
-
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t at = text.find(sep, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return parts;
-}
-
 std::string upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -97,8 +79,6 @@ std::string number_text(const Value& v) {
 }
 
 Globals* globals() { return Globals::get(); }
-
-std::string cutscene_prefix() { return globals() ? globals()->cutscene : "%%_"; }
 
 ColorRect* add_box(Node* parent, const char* name, Rect2 r, Color c, double radius = 0) {
     auto* box = parent->add<ColorRect>(name, c);
@@ -138,19 +118,27 @@ std::string Game::title_case(const std::string& topic) {
     return out;
 }
 
+std::string Game::button_caption(const std::string& topic) {
+    std::string key = topic;
+    while (!key.empty() && key.back() == ' ') key.pop_back();
+    std::string shown = title_case(topic);
+    if (Globals* globals = Globals::get()) return globals->caption_of(key, shown);
+    return shown;
+}
+
 std::string Game::amount_band(const std::string& client, std::int64_t amount, std::int64_t target) {
     // Both edges of the "near the target" band belong to it, so every amount
     // leads somewhere.
-    if (amount <= 0) return client + "_amount0";
-    if (amount < target - BAND) return client + "_amount1";
-    if (amount <= target + BAND) return client + "_amount2";
-    return client + "_amount3";
+    if (amount <= 0) return scene_keys::band(client, "amount", 0);
+    if (amount < target - BAND) return scene_keys::band(client, "amount", 1);
+    if (amount <= target + BAND) return scene_keys::band(client, "amount", 2);
+    return scene_keys::band(client, "amount", 3);
 }
 
 std::string Game::interest_band(const std::string& client, double value) {
-    if (value == 0) return client + "_interest0";
-    if (value > 5) return client + "_interest2";
-    return client + "_interest1";
+    if (value == 0) return scene_keys::band(client, "interest", 0);
+    if (value > 5) return scene_keys::band(client, "interest", 2);
+    return scene_keys::band(client, "interest", 1);
 }
 
 Game::Game() : Control("Game") {
@@ -187,11 +175,13 @@ void Game::build() {
     TABLE = add<Table>();
     PLAYER_FACE = TABLE->face();
 
-    // Clicks on the room stop here while a scene plays or the pad is open.
+    // Clicks on the room stop here while a scene plays or the pad is open;
+    // while a scene plays they read on, as they do on every story screen.
     BLOCKER = add<Control>("blocker");
     BLOCKER->set_rect({0, 0, W, H});
     BLOCKER->set_mouse_filter(MouseFilter::Stop);
     BLOCKER->hide();
+    BLOCKER->gui_input.connect(this, [this](InputEvent& e) { _on_blocker_gui_input(e); });
 
     STORY = add<StoryPlayer>();
     STORYMANAGER = STORY->STORYMANAGER;
@@ -230,6 +220,10 @@ void Game::build() {
     NOTICE = HUD_->notice();
     HUD_ANIM = HUD_->anim();
     CUTSCENE_ANIM = HUD_->cutscene_anim();
+    // Over the money totals: the question is the one thing to answer.
+    LEAVE = HUD_->add<LeaveConfirm>();
+    LEAVE->leave.connect(this, [this] { _on_LeaveConfirm_leave(); });
+    LEAVE->stay.connect(this, [this] { _on_LeaveConfirm_stay(); });
 
     auto* anims = add<Node>("Anims");
     ANIMS1 = anims->add<AnimationPlayer>("Anims1");
@@ -308,6 +302,10 @@ void Game::_ready() {
     if (g) {
         g->temp_scene = Value();
         g->budget = 0;
+        // What this slot has lent so far stands in the total, so the figure
+        // never goes back when a slot is loaded again.
+        if (!g->prototype)
+            g->loans = Globals::LOANS_START + std::min(ENC->lent_so_far(), INT64_MAX - Globals::LOANS_START);
     }
     // 7.
     Value week = ENC->get_current_week();
@@ -330,9 +328,10 @@ void Game::_ready() {
     // 12. The week's ending comes before anything else.
     if (!check_true_week_ending() && !skip) {
         if (!record.get("intro").as_bool()) {
-            if (g) g->temp_scene = "week" + std::to_string(week_number) + "_intro1";
+            if (g) g->temp_scene = scene_keys::week_intro_key(week_number);
             change_screen_now("game/SceneManager");
         } else if (!record.get("intro2").as_bool()) {
+            welcome_due_ = true;
             INTRO2_TIMER->start(INTRO2_WAIT);
         } else {
             HUD_->money_tween(record.get("budget").as_int(), true, false);
@@ -368,19 +367,32 @@ std::string Game::client() const { return current_character.is_string() ? curren
 void Game::_process(double) {
     // Both faces rest as soon as a line is fully typed.
     if (!CONTENT_TWEEN->is_active()) face_updates(false);
+    if (!current_scene.is_null() || story_active || cutscene_active) return;
+    // The player has put down what they were looking at.
+    if (welcome_waiting_) {
+        welcome_waiting_ = false;
+        start_welcome();
+    } else if (list_waiting_) {
+        list_waiting_ = false;
+        if (CHOICES->choice_mode && !CHOICES->all_choices.empty()) CHOICES->show();
+    }
 }
 
 bool Game::check_true_week_ending() {
     Value arrivals = ENC->get_arrivals();
     if (arrivals.is_array() && !arrivals.empty()) return false;
     Globals* g = globals();
-    int week = g ? g->week : 1;
+    int week = Globals::week_in_play("the office's week end");
     Value index = ENC->get_comp_index();
     if (g) {
-        g->temp_scene = "week" + std::to_string(week) + "_end1";
+        // The week ends well when every client with a real need got it; the
+        // roster names the two chains.
+        std::string error;
+        auto roster = Roster::for_week(week, &error);
+        if (!roster) dwarn("The week's ending cannot be chosen: " + error + ".");
+        bool good = index.get("index").as_int() >= index.get("need").as_int();
+        g->temp_scene = roster ? Value(good ? roster->good_ending() : roster->bad_ending()) : Value();
         g->temp_comp_index = index;
-        if (index.get("index").as_int() < index.get("need").as_int())
-            g->temp_scene = "week" + std::to_string(week) + "_badend1";
     }
     change_screen_now("game/SceneManager");
     return true;
@@ -389,24 +401,34 @@ bool Game::check_true_week_ending() {
 // --- welcome, money and the notice ---
 
 void Game::_on_Intro2Timer_timeout() {
-    int week = globals() ? globals()->week : 1;
-    start_scene("game_intro" + std::to_string(week));
     MENU->show();
+    // An object or the calendar open now only puts the welcome off until
+    // it is closed; it never drops it.
+    if (!current_scene.is_null() || story_active) welcome_waiting_ = true;
+    else start_welcome();
+}
+
+void Game::start_welcome() {
+    start_scene(scene_keys::welcome_key(Globals::week_in_play("the office welcome")));
 }
 
 void Game::_on_Notice_confirmed(const Value& code) {
-    if (!(code.is_string() && code.as_string() == "game_intro1_end")) return;
+    if (!(code.is_string() && scene_keys::is_welcome_end(code.as_string()))) return;
     week_record().set("intro2", true);
     HUD_->money_tween(globals() ? globals()->new_budget : 0);
 }
 
 void Game::_on_HUD_tween_done() {
-    if (Globals* g = globals()) week_record().set("budget", g->budget);
+    // A loan confirmed but not yet shown leaving is already off the stored
+    // budget.
+    if (Globals* g = globals()) week_record().set("budget", g->budget - unshown_loan_);
 }
 
 // --- arrivals and faces ---
 
 void Game::_on_IdleTimer_timeout() {
+    // No client comes before the first night's welcome has been told.
+    if (welcome_due_ || welcome_waiting_) return;
     if (current_scene.is_null() && current_character.is_null()) initialize_encounter();
 }
 
@@ -532,7 +554,8 @@ void Game::ending_scene() {
         return;
     }
     std::string who = client();
-    pay_out(ENC->get_info(who).get("received").as_int());
+    ending_ = true;
+    pay_out();
     ENC->save_goals();
     if (g) g->temp_scene = ENC->get_ending(who);
     // Nothing in the room answers clicks while the office fades away, and
@@ -542,15 +565,25 @@ void Game::ending_scene() {
     HUD_ANIM->play("fade_out");
 }
 
-void Game::pay_out(std::int64_t received) {
-    if (received <= 0) return;
-    HUD_->lose_money(received);
-    // The money leaves the budget now, not only when its animation lands: a
-    // game closed during the fade must not keep a loan and the money both.
+void Game::settle_loan(std::int64_t amount) {
+    // The money leaves the stored budget with the decision, in the same save
+    // that records it: however the encounter is left from here (the Menu, a
+    // closed window, a cutscene ending), the loan is paid exactly once. The
+    // display shows it leaving when the encounter ends. A refusal (0) is
+    // saved at once too, so the client does not come back either.
+    unshown_loan_ = std::max<std::int64_t>(amount, 0);
     Value record = week_record();
     if (!record.is_dict() || (globals() && globals()->prototype)) return;
-    record.set("budget", record.get("budget").as_int() - received);
+    if (unshown_loan_ > 0) record.set("budget", record.get("budget").as_int() - unshown_loan_);
+    ENC->save_goals();
     if (Save* save = Save::get()) save->save_game();
+}
+
+void Game::pay_out() {
+    if (unshown_loan_ <= 0) return;
+    std::int64_t amount = unshown_loan_;
+    unshown_loan_ = 0;
+    HUD_->lose_money(amount);
 }
 
 void Game::_on_HUD_Anim_animation_finished(const std::string& name) {
@@ -562,7 +595,7 @@ void Game::_on_HUD_Anim_animation_finished(const std::string& name) {
 void Game::proceed_encounter(const Value& override_stage) {
     if (current_character.is_null()) return;
     Value key = ENC->get_next_encounter();
-    if (override_stage.is_string()) key = client() + "_" + override_stage.as_string();
+    if (override_stage.is_string()) key = scene_keys::stage_key(client(), override_stage.as_string());
     Globals* g = globals();
     if (g) {
         // Every stage step saves, also the one that ends the encounter.
@@ -579,9 +612,10 @@ void Game::proceed_encounter(const Value& override_stage) {
     for (const auto& child : RESPONSE->children())
         if (auto* c = dynamic_cast<CanvasItem*>(child.get())) c->hide();
     const std::string& k = key.as_string();
-    if (ends_with(k, "_amount")) LOAN->show_loan(true);
-    else if (ends_with(k, "_interest")) INTEREST->show_slider(true);
-    else if (ends_with(k, "_info") || ends_with(k, "_collateral") || ends_with(k, "_reason") || ends_with(k, "_deadline"))
+    using scene_keys::is_stage;
+    if (is_stage(k, "amount")) LOAN->show_loan(true);
+    else if (is_stage(k, "interest")) INTEREST->show_slider(true);
+    else if (is_stage(k, "info") || is_stage(k, "collateral") || is_stage(k, "reason") || is_stage(k, "deadline"))
         open_question_list(k);
     else start_scene(k);
 }
@@ -589,11 +623,10 @@ void Game::proceed_encounter(const Value& override_stage) {
 std::vector<std::string> Game::question_keys(const std::string& stage_key) const {
     std::vector<std::string> keys;
     if (!ENC->story) return keys;
-    std::string group = stage_key + "_";
     for (const StoryEntry& entry : ENC->story->entries()) {
-        if (!starts_with(entry.key, group)) continue;
+        if (!scene_keys::in_group(entry.key, stage_key)) continue;
         std::string scene = StoryTable::scene_key_of(entry.key);
-        if (ends_with(scene, "_choice")) continue;
+        if (scene_keys::is_follow_up(scene)) continue;
         // A question with several variants is still one question.
         if (std::find(keys.begin(), keys.end(), scene) != keys.end()) continue;
         keys.push_back(scene);
@@ -608,10 +641,9 @@ void Game::open_question_list(const std::string& stage_key) {
     CHOICES->all_choices.clear();
     CHOICES->choice_mode = true;
     CHOICES->clear_buttons();
-    std::string group = stage_key + "_";
     for (const std::string& scene : keys) {
         CHOICES->all_choices.push_back(scene);
-        CHOICES->make_button(title_case(remove_all(scene, group)), scene, this,
+        CHOICES->make_button(button_caption(scene_keys::member_of(scene, stage_key)), scene, this,
                              [this](ChoiceButton* b) { _on_Choice_clicked(b); });
     }
 }
@@ -625,29 +657,30 @@ void Game::_on_Choice_clicked(ChoiceButton* button) {
     current_scene = Value();
     start_scene(key);
     button->set_disabled(true);
-    if (choices.size() == 1 && ends_with(choices.front(), "skip_questions")) choices.clear();
+    if (choices.size() == 1 && scene_keys::is_skip_questions(choices.front())) choices.clear();
     std::string active = ENC->get_active();
-    if (ends_with(active, "collateral")) {
+    if (scene_keys::is_stage(active, "collateral")) {
         choices.clear();
         ENC->update_info(client(), "collateral", key);
     }
-    if (ends_with(active, "deadline")) {
+    if (scene_keys::is_stage(active, "deadline")) {
         ENC->update_info(client(), "deadline", key);
         choices.clear();
     }
-    if (current_encounter.is_string() && current_encounter.as_string() == client() + "_reason") choices.clear();
+    if (current_encounter.is_string() && current_encounter.as_string() == scene_keys::stage_key(client(), "reason"))
+        choices.clear();
 }
 
 void Game::start_scene(const std::string& key) {
     // A client's ending told as a cutscene pays the loan out as it starts.
-    std::vector<std::string> parts = split(key, '_');
-    if (parts.size() > 3 && parts[0] == "%%" && parts[2] == "end") {
-        pay_out(ENC->get_info(parts[1]).get("received").as_int());
+    if (scene_keys::books_the_loan(key)) {
+        ending_ = true;
+        pay_out();
         ENC->save_goals();
     }
     TABLE->reset_focus();
     if (!current_scene.is_null()) return;
-    if (starts_with(key, cutscene_prefix())) {
+    if (scene_keys::is_cutscene(key)) {
         start_cutscene(key);
         return;
     }
@@ -657,11 +690,25 @@ void Game::start_scene(const std::string& key) {
 
 void Game::object_scene(const std::string& name) { try_object_scene(name); }
 
+bool Game::client_waits_on_list() const {
+    return current_character.is_string() && CHOICES->choice_mode && CHOICES->visible() && !ending_;
+}
+
+bool Game::room_free() const {
+    if (!current_scene.is_null() || story_active || cutscene_active || leaving_) return false;
+    return current_character.is_null() || client_waits_on_list();
+}
+
 bool Game::try_object_scene(const std::string& name) {
-    // The room is looked at between clients only: with a client at the desk
-    // the stage waiting for a pick has no scene running, and an object's
-    // scene would end with nothing to bring that stage back.
-    if (!current_scene.is_null() || !current_character.is_null()) return false;
+    // The room is looked at between clients, and while a client waits on a
+    // question list: the list is put away meanwhile (so no pick can start a
+    // scene over the object's) and comes back when the object is done. The
+    // loan pad and the rate slider wait on the player alone.
+    if (!room_free()) return false;
+    if (current_character.is_string()) {
+        CHOICES->hide();
+        list_waiting_ = true;
+    }
     if (name == "calendar") {
         current_scene = "calendar";
         CALENDAR->show_calendar(!CALENDAR->showing);
@@ -670,7 +717,7 @@ bool Game::try_object_scene(const std::string& name) {
         current_scene = Table::LEDGER_CODE;
         LEDGER->open(ENC->goals.get(1));
     } else {
-        start_scene(name + "_day1");
+        start_scene(scene_keys::object_scene(name));
     }
     return true;
 }
@@ -694,45 +741,49 @@ void Game::_on_StoryPlayer_story_done(const std::string& outcome, bool override_
     bool clear = true;
     Globals* g = globals();
     std::string who = client();
-    if (!who.empty() && active_key.is_string() && g) g->save_progress(g->week, who, active_key.as_string());
+    // An object looked at while a client waits is no part of the client's story.
+    if (!who.empty() && active_key.is_string() && g && !list_waiting_)
+        g->save_progress(g->week, who, active_key.as_string());
     const auto& hidden = hide_default_buttons();
     bool hides_list = std::find(hidden.begin(), hidden.end(), outcome) != hidden.end();
     if (CHOICES->choice_mode && !override_flag) {
         clear = false;
-        if (ends_with(outcome, "_skip_questions_end")) CHOICES->all_choices.clear();
+        if (scene_keys::closes_questions(outcome)) CHOICES->all_choices.clear();
         if (!CHOICES->all_choices.empty() && !hides_list) {
             // A question told as a cutscene brings the list back only when
             // the cutscene hands control back; under the cutscene it could
             // still be clicked.
-            if (!starts_with(outcome, cutscene_prefix())) CHOICES->show();
+            if (!scene_keys::is_cutscene(outcome)) CHOICES->show();
         } else {
             CHOICES->choice_mode = false;
             clear = true;
         }
     }
-    if (starts_with(outcome, "game_intro") && ends_with(outcome, "_end")) {
+    if (scene_keys::is_welcome_end(outcome)) {
+        // The notice that follows holds the game still until it is confirmed.
+        welcome_due_ = false;
         auto content = NOTICE->notice_ref.find(outcome);
         if (content != NOTICE->notice_ref.end()) NOTICE->show_notice(content->second, outcome, "WELCOME");
     }
     if (Debug* d = Debug::get()) d->dprint2(ENC->goals);
 
-    if (ends_with(outcome, "_end") && clear) {
+    if (scene_keys::ends_stage(outcome) && clear) {
         STORYMANAGER->hide_dialogues(true);
-        if (ends_with(outcome, "amount0_end")) {
+        if (scene_keys::nothing_lent(outcome)) {
             proceed_encounter("reason");
-        } else if (!who.empty() && starts_with(outcome, who + "_reason")) {
+        } else if (scene_keys::is_reason_of(outcome, who)) {
             ENC->update_info(who, "reason", outcome.substr(0, outcome.size() - 4));
             proceed_encounter("rejected");
-        } else if (!who.empty() && starts_with(outcome, who + "_rejected")) {
+        } else if (scene_keys::is_rejection_of(outcome, who)) {
             proceed_encounter("done");
         } else {
             proceed_encounter();
         }
-    } else if (ends_with(outcome, "_choice")) {
+    } else if (scene_keys::is_follow_up(outcome)) {
         start_scene(outcome);
     } else if (outcome == "idle_done" || outcome == "object_done") {
         STORYMANAGER->hide_dialogues(true);
-    } else if (!cutscene_active && !ends_with(outcome, "_end")) {
+    } else if (!cutscene_active && !scene_keys::ends_stage(outcome)) {
         dprint("custom_outcome>>" + outcome);
         start_scene(outcome);
     }
@@ -746,9 +797,11 @@ void Game::_on_Loan_confirmed(std::int64_t amount) {
         ENC->update_info(who, "received", amount);
         std::string key = amount_band(who, amount, ENC->get_info(who).get("target").as_int());
         ENC->update_info(who, "received2", key);
+        settle_loan(amount);
         start_scene(key);
     } else {
         LOAN->show_loan(true);
+        LOAN->refuse("Not enough in tonight's budget: " + money_text(budget));
         ANIMS1->play("loan_fail");
     }
 }
@@ -770,9 +823,54 @@ void Game::_on_Key_pressed_sfx() {
     if (KEYSFX->has_stream()) KEYSFX->play();
 }
 
+std::string Game::leave_warning() const {
+    if (current_character.is_null() || ending_ || leaving_) return "";
+    if (ENC->get_info(client()).get("received").is_null()) return "Leave now? This client will come back later.";
+    return "Leave now? The loan stands; this client will not come back.";
+}
+
 void Game::_on_Menu_pressed() {
     if (Sound* s = Sound::get()) s->play_click();
+    std::string warning = leave_warning();
+    if (warning.empty()) {
+        if (Globals* g = globals()) g->change_scene("game/Menu");
+        return;
+    }
+    // The office holds still while the player thinks it over.
+    if (SceneTree* t = tree()) t->set_paused(true);
+    LEAVE->ask(warning);
+}
+
+void Game::_on_LeaveConfirm_leave() {
+    if (SceneTree* t = tree()) t->set_paused(false);
     if (Globals* g = globals()) g->change_scene("game/Menu");
+}
+
+void Game::_unhandled_input(InputEvent& event) {
+    if (CALENDAR->showing && InputMap::instance().is_action_pressed(event, "cancel")) {
+        event.handled = true;
+        CALENDAR->show_calendar(false);
+        return;
+    }
+    press_way_back(event, MENU);
+}
+
+void Game::_on_LeaveConfirm_stay() {
+    if (SceneTree* t = tree()) t->set_paused(false);
+}
+
+void Game::_on_blocker_gui_input(InputEvent& event) {
+    // The cover keeps the room from being clicked, not the story from being
+    // read: a click reads on and the wheel goes back, as on story screens.
+    if (!story_active) return;
+    const InputMap& map = InputMap::instance();
+    if (map.is_action_pressed(event, "next")) {
+        event.handled = true;
+        STORYMANAGER->_on_NEXT_pressed();
+    } else if (map.is_action_pressed(event, "prev")) {
+        event.handled = true;
+        STORYMANAGER->_on_PREV_pressed();
+    }
 }
 
 void Game::_on_Restart_pressed() {

@@ -32,7 +32,9 @@ class Encounters;
 class GameCalendar;
 class Ledger;
 class HUD;
+struct InputEvent;
 class Interest;
+class LeaveConfirm;
 class Loan;
 class Notice;
 class SceneManager;
@@ -64,6 +66,10 @@ public:
     static const std::vector<std::string>& hide_default_buttons();
     // The button label of a question topic: words in title case.
     static std::string title_case(const std::string& topic);
+    // The caption a question button shows: the writer's caption for the
+    // topic where the name plates give one ("dont_say" reads "Don't Say"),
+    // else the topic in title case.
+    static std::string button_caption(const std::string& topic);
     // The amount-band scene a confirmed amount leads to.
     static std::string amount_band(const std::string& client, std::int64_t amount, std::int64_t target);
     static std::string interest_band(const std::string& client, double value);
@@ -92,6 +98,13 @@ public:
     Table* TABLE = nullptr;
     AnimatedSprite* PLAYER_FACE = nullptr;
     SceneManager* CUTSCENE = nullptr;
+    LeaveConfirm* LEAVE = nullptr;
+
+    // The question a player who leaves the office now is asked first, in
+    // one line, saying what leaving costs: "" between clients, when leaving
+    // costs nothing. The Menu button asks it; so may anything else that
+    // takes the player out of the office.
+    std::string leave_warning() const;
 
     // --- the shift (start, arrivals, faces, cutscenes, the end) ---
     void initialize_encounter(const Value& override_client = Value());
@@ -129,6 +142,10 @@ public:
     void _on_Intro2Timer_timeout();
     void _on_Key_pressed_sfx();
     void _on_Menu_pressed();
+    void _on_LeaveConfirm_leave();
+    void _on_LeaveConfirm_stay();
+    // A click or a turn of the wheel on the cover while a scene plays.
+    void _on_blocker_gui_input(InputEvent& event);
     void _on_Restart_pressed();
     void _on_Debug_pressed();
     void _on_Game_bgm();
@@ -139,6 +156,8 @@ public:
 protected:
     void _ready() override;
     void _process(double delta) override;
+    // Esc closes the calendar, or with nothing open does what Menu does.
+    void _unhandled_input(InputEvent& event) override;
 
 private:
     void build();
@@ -147,8 +166,15 @@ private:
     void set_control_visible(const char* path, bool on);
     std::string client() const;
     void change_screen_now(const std::string& scene_id);
-    // Pays a loan out on the display and takes it off the stored budget.
-    void pay_out(std::int64_t received);
+    // Takes a confirmed loan off the stored budget and saves, at once.
+    void settle_loan(std::int64_t amount);
+    // Shows the settled loan leaving the budget on the display, once.
+    void pay_out();
+    void start_welcome();
+    // The room may be looked at: nothing plays, and either no client is
+    // present or the client waits on a question list.
+    bool room_free() const;
+    bool client_waits_on_list() const;
 
     CanvasItem* BACKGROUND = nullptr;
     Control* CREATURE = nullptr;
@@ -164,6 +190,16 @@ private:
     AnimationPlayer* CUTSCENE_ANIM = nullptr;
     AudioPlayer* KEYSFX = nullptr;
     bool leaving_ = false;
+    bool ending_ = false;
+    // The welcome of the first night is still to play before any client.
+    bool welcome_due_ = false;
+    // Its time came while the player was looking at something.
+    bool welcome_waiting_ = false;
+    // The client's question list is put away while an object is looked at.
+    bool list_waiting_ = false;
+    // A loan confirmed in this encounter, off the stored budget but still
+    // on the display until the encounter ends.
+    std::int64_t unshown_loan_ = 0;
 };
 
 }  // namespace qm

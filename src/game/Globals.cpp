@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "debug/Debug.h"
+#include "engine/NamePlates.h"
+#include "engine/Roster.h"
 #include "engine/StoryTable.h"
 #include "game/Achievements.h"
 #include "game/Captions.h"
@@ -53,10 +56,9 @@ const std::vector<SpecialEnding>& special_endings() {
     return table;
 }
 
-// The clients whose full names the story table gives, in the order they are kept.
-constexpr std::array<const char*, 9> CLIENT_TAGS = {"CUSTOMER1", "CUSTOMER2", "CUSTOMER3", "CUSTOMER4", "CUSTOMER5",
-                                                    "MONSTER1",  "MONSTER2",  "MONSTER3",  "MONSTER4"};
 constexpr const char* UNNAMED_CLIENT = "CLIENT";
+// A tag the story uses for a creature that never gives a name.
+constexpr const char* NAMELESS_TAG = "MONSTER4";
 
 // The cursor's tip, where the pointer really points.
 constexpr int CURSOR_HOT_X = 1;
@@ -97,6 +99,12 @@ Globals::~Globals() {
 
 Globals* Globals::get() { return instance; }
 
+int Globals::week_in_play(std::string_view who) {
+    if (instance) return instance->week;
+    missing_singleton("Globals", who, "week 1");
+    return 1;
+}
+
 void Globals::set_child_factory(ChildFactory factory) { child_factory() = std::move(factory); }
 
 // --- start-up ---
@@ -109,6 +117,7 @@ void Globals::_enter_tree() {
 
 void Globals::start_up() {
     fill_true_names();
+    fill_name_plates();
     load_settings();
     apply_access();
     // --fullscreen wins over the stored setting for this run.
@@ -123,15 +132,37 @@ void Globals::start_up() {
 
 void Globals::fill_true_names() {
     std::string error;
-    auto table = StoryTable::load_week(Resources::dir() / "story", 1, &error);
-    if (!table) dwarn("The clients' full names could not be read: " + error + ". Clients are shown as CLIENT.");
-    true_names = Value::dict();
-    for (const char* tag : CLIENT_TAGS) {
-        const std::string* name = table ? table->full_name_of(tag) : nullptr;
-        true_names.set(tag, name && !name->empty() ? Value(*name) : Value(UNNAMED_CLIENT));
+    std::map<std::string, std::string> by_tag;  // sorted, so the table reads CUSTOMER1 … MONSTER4
+    for (int week = 1; week <= Roster::MAX_WEEKS; ++week) {
+        auto roster = Roster::for_week(week, &error);
+        if (!roster) {
+            if (week == 1) dwarn("The clients' full names could not be read: " + error + ". Clients are shown as CLIENT.");
+            continue;
+        }
+        for (const RosterClient& client : roster->clients()) by_tag.emplace(client.tag, client.name);
     }
-    // The fourth monster is never named.
-    true_names.set("MONSTER4", UNNAMED_CLIENT);
+    by_tag[NAMELESS_TAG] = UNNAMED_CLIENT;
+    true_names = Value::dict();
+    for (const auto& [tag, name] : by_tag) true_names.set(tag, name.empty() ? Value(UNNAMED_CLIENT) : Value(name));
+}
+
+void Globals::fill_name_plates() {
+    NamePlatesRead read = load_name_plates(Resources::path(std::string("story/") + NamePlates::FILE_NAME));
+    if (!read.ok()) dwarn("The name plates could not be read: " + read.error.to_string() + ". Speakers show their tags.");
+    names = Value::dict();
+    captions = Value::dict();
+    if (read.ok()) {
+        for (const auto& [tag, shown] : read.plates->plates) names.set(tag, shown);
+        for (const auto& [topic, caption] : read.plates->captions) captions.set(topic, caption);
+    }
+    // The game's own rows, whatever the file says.
+    names.set("PLAYER", "YOU");
+    names.set("GRANDMOTHER", "GRANDMOTHER");
+}
+
+std::string Globals::caption_of(const std::string& topic, const std::string& fallback) const {
+    if (const Value* caption = captions.find(topic); caption && caption->is_string()) return caption->as_string();
+    return fallback;
 }
 
 void Globals::apply_full_screen() const {
@@ -179,7 +210,7 @@ void Globals::save_progress(int week_number, const std::string& client, const st
         client_counters = Value::dict();
         week_counters.set(client, client_counters);
     }
-    client_counters.set(scene_key, client_counters.get(scene_key).as_int() + 1);
+    client_counters.set(scene_key, count_plus_one(client_counters.get(scene_key)));
 }
 
 bool Globals::has_progress(int week_number, const std::string& client, const std::string& scene_key) const {

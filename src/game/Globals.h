@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
+#include "engine/SceneKeys.h"
 #include "platform/base/Signal.h"
 #include "platform/scene/Node.h"
 #include "platform/files/Value.h"
@@ -32,6 +34,9 @@ public:
     Globals();
     ~Globals() override;
     static Globals* get();
+    // The week in play, or week 1 with a developer message naming `who`
+    // when the game's services are not running.
+    static int week_in_play(std::string_view who);
 
     // Replaces the building of the children CL/Notification and Achievements
     // in every Globals made afterwards: the factory runs in the constructor,
@@ -49,6 +54,9 @@ public:
     Value prototype_chararacter;  // client id or null
     bool developer_version = false;
     bool gallery_mode = false;
+    // The main menu left for a screen of its list (the gallery, the
+    // achievements, the prologue): coming back, it opens on the list.
+    bool menu_list_on_return = false;
     Value current_scene;          // scene key or null
     double text_speed = 0.05;
     bool full_screen = false;
@@ -94,15 +102,21 @@ public:
     const std::string currency = "₱";
     std::int64_t budget = 245800;
     std::int64_t new_budget = 0;
-    std::int64_t loans = 1923529;
+    // The office's loans total before this slot lent anything; the office
+    // adds what the slot in use has lent (Encounters::lent_so_far).
+    static constexpr std::int64_t LOANS_START = 1923529;
+    std::int64_t loans = LOANS_START;
     Value names = Value::dict();       // speaker tag → display name
+    Value captions = Value::dict();    // question topic → button caption, where the key reads badly
+    // The caption the writer gave `topic`, or `fallback` when there is none.
+    std::string caption_of(const std::string& topic, const std::string& fallback) const;
     Value true_names = Value::dict();  // "CUSTOMER1" … → full name
     std::string active_monster = "monster1";
     Value temp_scene;
     Value temp_comp_index;
     Value temp_post_end_scenes;
     Value story_keys = Value::array();
-    const std::string cutscene = "%%_";
+    const std::string cutscene{scene_keys::CUTSCENE_PREFIX};
     Value next_scene;
 
     CanvasLayer* CL = nullptr;
@@ -140,6 +154,8 @@ protected:
 private:
     void start_up();
     void fill_true_names();
+    // The writer's name plates and captions (data/story/NamePlates.txt).
+    void fill_name_plates();
     void apply_full_screen() const;
     void _on_Anim_animation_finished(const std::string& name);
     void _on_Anim_animation_started(const std::string& name);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "debug/Debug.h"
+#include "engine/SceneKeys.h"
 #include "game/Globals.h"
 #include "platform/draw/Renderer.h"
 #include "platform/scene/AnimationPlayer.h"
@@ -20,7 +21,8 @@ IntroSceneManager::IntroSceneManager() : Control("IntroSceneManager") {
 
 void IntroSceneManager::_ready() {
     Globals* globals = Globals::get();
-    start_intro((globals ? globals->active_monster : std::string("monster1")) + "_intro");
+    if (!globals) missing_singleton("Globals", "the client intro", "monster1's");
+    start_intro(scene_keys::stage_key(globals ? globals->active_monster : std::string("monster1"), "intro"));
 }
 
 void IntroSceneManager::start_intro(const std::string& key) {

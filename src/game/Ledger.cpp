@@ -1,5 +1,8 @@
 #include "game/Ledger.h"
 
+#include "engine/Roster.h"
+#include "engine/SceneKeys.h"
+
 #include "game/Game.h"
 #include "game/Globals.h"
 #include "platform/controls/Button.h"
@@ -21,18 +24,17 @@ namespace {
 constexpr Rect2 PAGE_RECT{420, 180, 1080, 780};
 constexpr Vec2 CLOSE_SIZE{220, 60};
 // The arrival order of the night, which the page follows.
-constexpr const char* CLIENTS[] = {"customer1", "monster1", "customer2", "customer3",
-                                   "monster2",  "customer4", "customer5", "monster3"};
+std::vector<std::string> arrival_order() {
+    auto roster = Roster::for_week(Globals::week_in_play("the ledger"));
+    return roster ? roster->arrival_order() : std::vector<std::string>{};
+}
 
 std::string money(std::int64_t amount) { return "\u20b1" + Globals::number_format(amount); }
 
 // "customer1_collateral_wedding_ring" → "Wedding Ring".
 std::string choice_label(const Value& key, const std::string& client, const std::string& stage) {
     if (!key.is_string()) return "";
-    std::string k = key.as_string();
-    std::string prefix = client + "_" + stage + "_";
-    if (k.rfind(prefix, 0) == 0) k = k.substr(prefix.size());
-    return Game::title_case(k);
+    return Game::button_caption(scene_keys::member_of(key.as_string(), scene_keys::stage_key(client, stage)));
 }
 
 std::string client_name(const std::string& client) {
@@ -108,8 +110,7 @@ std::string Ledger::entries_text(const Value& week_record) {
     Value rules = CompletionIndex::get_post_scenes();
 
     std::string text;
-    for (const char* id : CLIENTS) {
-        const std::string client = id;
+    for (const std::string& client : arrival_order()) {
         const Value* record = targets->find(client);
         if (!record || !record->is_dict()) continue;
         Value received = record->get("received");

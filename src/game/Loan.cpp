@@ -6,7 +6,9 @@
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/GridContainer.h"
 #include "platform/controls/Label.h"
+#include "platform/input/InputEvent.h"
 #include "platform/scene/AnimationPlayer.h"
+#include "platform/scene/Timer.h"
 #include "ui/OfficeLook.h"
 #include "ui/PanelIntro.h"
 
@@ -17,6 +19,7 @@ namespace {
 constexpr Vec2 KEY_SIZE{128, 92};
 constexpr double KEY_GAP = 16;
 constexpr double MARGIN = 42;
+constexpr int REFUSAL_SIZE = 25;
 // What each key shows; the names are what the pad is wired by.
 constexpr const char* KEY_TEXTS[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "C", "0", "\u232B"};
 
@@ -71,6 +74,25 @@ Loan::Loan() : Control("Loan") {
 
     ANIM = add<AnimationPlayer>("Anim");
     add_panel_intro(*ANIM, *this, {}, {}, 0.35);
+    build_refusal();
+}
+
+void Loan::build_refusal() {
+    // A refusal stands where the title was, in two lines when it must.
+    TITLE = get<Label>("Title");
+    REFUSAL = add<Label>("Refusal");
+    REFUSAL->set_font(FontStyle::Bold);
+    REFUSAL->set_font_size(REFUSAL_SIZE);
+    REFUSAL->set_font_color(office_look::money_out);
+    REFUSAL->set_shadow_color(story_look::text_shadow);
+    REFUSAL->set_align(HAlign::Center);
+    REFUSAL->set_valign(VAlign::Center);
+    REFUSAL->set_autowrap(true);
+    REFUSAL->set_mouse_filter(MouseFilter::Ignore);
+    REFUSAL->set_rect(Rect2(MARGIN / 2, 12, SIZE.x - MARGIN, 76));
+    REFUSAL->hide();
+    REFUSAL_TIMER = add<Timer>("RefusalTimer", REFUSAL_SECONDS, true);
+    REFUSAL_TIMER->timeout.connect(this, [this] { end_refusal(); });
 }
 
 Loan::~Loan() = default;
@@ -91,6 +113,40 @@ void Loan::_enter_tree() {
     update_keycode();
 }
 
+void Loan::refuse(const std::string& why) {
+    REFUSAL->set_text(why);
+    REFUSAL->show();
+    TITLE->hide();
+    REFUSAL_TIMER->start(REFUSAL_SECONDS);
+}
+
+void Loan::end_refusal() {
+    REFUSAL_TIMER->stop();
+    REFUSAL->hide();
+    TITLE->show();
+}
+
+void Loan::_unhandled_input(InputEvent& event) {
+    if (!showing || !is_visible_in_tree() || !event.pressed || event.kind != InputEvent::Kind::Key) return;
+    // Ctrl, Alt and the system key belong to shortcuts (Alt+Enter is full
+    // screen), not to the amount.
+    if (event.mods & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return;
+    SDL_Keycode k = event.key;
+    std::string key;
+    if (k >= SDLK_1 && k <= SDLK_9) key = "Key" + std::to_string(k - SDLK_1 + 1);
+    else if (k >= SDLK_KP_1 && k <= SDLK_KP_9) key = "Key" + std::to_string(k - SDLK_KP_1 + 1);
+    else if (k == SDLK_0 || k == SDLK_KP_0) key = "Key11";
+    else if (k == SDLK_BACKSPACE) key = "Key12";
+    if (!key.empty()) {
+        event.handled = true;
+        _on_key_pressed(key);
+    } else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && !event.echo) {
+        // A held Enter confirms once, not the pad that reopens after a refusal.
+        event.handled = true;
+        _on_ConfirmLoan_pressed();
+    }
+}
+
 void Loan::show_loan(bool on) {
     if (on) {
         if (auto* blocker = dynamic_cast<CanvasItem*>(get_node("../../blocker"))) blocker->show();
@@ -99,6 +155,7 @@ void Loan::show_loan(bool on) {
     showing = on;
     set_visible(on);
     if (on) play_panel_intro(*ANIM, *this, true);
+    else end_refusal();
     active_string = "0";
     update_keycode();
 }
@@ -145,6 +202,7 @@ void Loan::_on_key_pressed(const std::string& key) {
 
 void Loan::_on_ConfirmLoan_pressed() {
     std::int64_t value = amount();
+    end_refusal();
     loan_mode = false;
     showing = false;
     set_visible(false);

@@ -5,13 +5,18 @@
 
 #include "debug/Debug.h"
 #include "engine/ContentParser.h"
+#include "engine/SceneKeys.h"
 #include "engine/StoryHUD.h"
+#include "engine/StoryLook.h"
 #include "engine/StoryManager.h"
 #include "engine/StoryPlayer.h"
+#include "engine/StoryChecker.h"
 #include "engine/StoryFileParser.h"
 #include "engine/DialogueBox.h"
 #include "engine/StoryTable.h"
 #include "game/Globals.h"
+#include "game/SceneManager.h"
+#include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/Label.h"
 #include "platform/draw/Renderer.h"
@@ -21,6 +26,7 @@
 #include "platform/scene/SceneTree.h"
 #include "scenes/scene_script.h"
 #include "sound/Sound.h"
+#include "ui/WayBack.h"
 
 namespace qm {
 
@@ -42,14 +48,30 @@ MainIntro::MainIntro() : Control("MainIntro") {
     CONTINUE->set_font_color(Color(1.0, 0.851, 0.541));
     CONTINUE->set_shadow_color({0, 0, 0, 0.7});
     CONTINUE->hide();
+
+    // Where the scene manager keeps its own Skip, so both read alike.
+    SKIP = add<Button>("Skip", SceneManager::SKIP_TEXT);
+    SKIP->set_look(story_look::nav_button());
+    SKIP->set_rect(SceneManager::SKIP_RECT);
+    SKIP->set_focus_mode(FocusMode::None);
+    SKIP->pressed.connect(this, [this] { _on_Skip_pressed(); });
 }
 
 bool MainIntro::load_prologue() {
     std::filesystem::path file = STORYPLAYER->story_dir.empty() ? Resources::dir() / "story" / TABLE
                                                                  : STORYPLAYER->story_dir / TABLE;
     StoryFileParser::ParseResult result = StoryFileParser::load_file(file);
-    if (!result.ok()) {
-        std::string message = "The prologue cannot be loaded: " + result.error.to_string() +
+    std::vector<StoryError> gaps;
+    if (result.ok()) {
+        gaps = StoryChecker::check_references(*result.table);
+        std::vector<StoryError> more = StoryChecker::check_prologue(*result.table);
+        gaps.insert(gaps.end(), more.begin(), more.end());
+    }
+    if (!result.ok() || !gaps.empty()) {
+        // A table that would stall is not played: the screen offers its way
+        // out at once instead of an empty box.
+        std::string message = "The prologue cannot be played: " +
+                              (result.ok() ? gaps.front().to_string() : result.error.to_string()) +
                               ". Fix the story file (quillmoor --check-story lists every problem).";
         std::fprintf(stderr, "quillmoor: %s\n", message.c_str());
         dprint(message);
@@ -99,7 +121,7 @@ void MainIntro::play_scene(const std::string& key) {
 void MainIntro::scene_ended(scene_script*) {}
 
 void MainIntro::_on_StoryPlayer_story_done(const std::string& outcome) {
-    if (outcome.ends_with("_INTRO_DONE")) {
+    if (scene_keys::is_intro_done(outcome)) {
         done_ = true;
         if (tree()) done_frame_ = tree()->frame_count();
         CONTINUE->show();
@@ -108,7 +130,12 @@ void MainIntro::_on_StoryPlayer_story_done(const std::string& outcome) {
     start_scene(outcome);
 }
 
+void MainIntro::_on_Skip_pressed() {
+    if (!leaving_) leave();
+}
+
 void MainIntro::_unhandled_input(InputEvent& event) {
+    if (press_way_back(event, SKIP)) return;
     if (!done_ || leaving_) return;
     // The press that ended the last line is not also the one that leaves.
     if (tree() && tree()->frame_count() == done_frame_) return;

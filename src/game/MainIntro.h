@@ -3,10 +3,10 @@
 // story scenes from "main_intro1", each in front of its own picture, with no
 // fade between them, until an outcome ending in "_INTRO_DONE" leaves the last
 // picture on screen. Then a press of next, or a click, leads to the main
-// menu. The chain lives in a story table of its own, data/story/MainIntro.txt,
-// loaded when the screen starts.
-// Nodes: Scene (the picture holder), StoryPlayer (story mode), Continue
-// (the hint shown once the prologue is over).
+// menu; Skip (or Esc) leads there at any time. The chain lives in a story
+// table of its own, data/story/MainIntro.txt, loaded when the screen starts.
+// Nodes: Scene (the picture holder), StoryPlayer (story mode), Skip,
+// Continue (the hint shown once the prologue is over).
 #include <cstdint>
 #include <string>
 
@@ -14,6 +14,7 @@
 
 namespace qm {
 
+class Button;
 class Label;
 class StoryPlayer;
 class scene_script;
@@ -29,6 +30,7 @@ public:
     StoryPlayer* STORYPLAYER = nullptr;
     Control* SCENE = nullptr;
     Label* CONTINUE = nullptr;
+    Button* SKIP = nullptr;
 
     // Loads the prologue's own table into the story player; false when it
     // cannot be read.
@@ -37,6 +39,7 @@ public:
     void play_scene(const std::string& key);
     void scene_ended(scene_script* picture);
     void _on_StoryPlayer_story_done(const std::string& outcome);
+    void _on_Skip_pressed();
     bool done() const { return done_; }
 
 protected:

@@ -16,6 +16,7 @@
 #include "platform/scene/SceneTree.h"
 #include "scripts/Links.h"
 #include "sound/Sound.h"
+#include "ui/WayBack.h"
 
 namespace qm {
 
@@ -36,6 +37,12 @@ void click() {
 
 void go_to(const std::string& scene_id) {
     if (Globals* g = Globals::get()) g->change_scene(scene_id);
+}
+
+// A screen of the menu list that leads only back here.
+void go_from_list_to(const std::string& scene_id) {
+    if (Globals* g = Globals::get()) g->menu_list_on_return = true;
+    go_to(scene_id);
 }
 
 std::string link_text(const Value& v) { return v.is_string() ? v.as_string() : std::string(); }
@@ -152,6 +159,14 @@ void Menu::wire_sounds(Button* button) {
 void Menu::_ready() {
     Globals* g = Globals::get();
     if (g) g->gallery_mode = false;
+    if (g && g->menu_list_on_return) {
+        // Back from a screen the list opened: the list, as the player left it.
+        g->menu_list_on_return = false;
+        MENUMAIN->hide_launch(0.01, true);
+        MENUMAIN->show_menu(0.01, true);
+        TRANS->play("trans1");
+        TRANS->advance_to_end();
+    }
     ADS->anim()->play("intro-top");
     MENUMAIN->version()->set_text((g ? g->version : std::string()) + " (" + OS::name() + ")");
     LOADMENU->load_save_buttons();
@@ -180,16 +195,16 @@ void Menu::_on_Settings_pressed() {
     if (!SETTINGS->showing) SETTINGS->show_settings(true);
 }
 
-void Menu::_on_Achievements_pressed() { go_to("game/AchievementsGallery"); }
+void Menu::_on_Achievements_pressed() { go_from_list_to("game/AchievementsGallery"); }
 
 void Menu::_on_Gallery_pressed() {
     click();
-    go_to("ui/gallery");
+    go_from_list_to("ui/gallery");
 }
 
 void Menu::_on_Prologue_pressed() {
     click();
-    go_to("game/MainIntro");
+    go_from_list_to("game/MainIntro");
 }
 
 void Menu::_on_QuitGame_pressed() {
@@ -217,8 +232,8 @@ void Menu::open_link(const std::string& url) {
 }
 
 void Menu::_unhandled_input(InputEvent& event) {
-    // Esc, or B on a controller: the panel on top closes; the menu itself
-    // has nothing to close.
+    // Esc, or B on a controller: the panel on top closes; with none open,
+    // the menu list goes back to the launcher as its Back entry does.
     if (!InputMap::instance().is_action_pressed(event, "cancel")) return;
     if (LOADMENU->cshowing) {
         event.handled = true;
@@ -229,6 +244,8 @@ void Menu::_unhandled_input(InputEvent& event) {
     } else if (SETTINGS->showing) {
         event.handled = true;
         SETTINGS->_on_Close_pressed();
+    } else if (MENUMAIN->menu_visible) {
+        press_way_back(event, MENUMAIN->menu()->get<Button>("Return"));
     }
 }
 

@@ -26,13 +26,6 @@ ButtonLook launcher_look() {
     return b;
 }
 
-ButtonLook entry_look() {
-    ButtonLook b = story_look::choice_button();
-    b.font_size = 30;
-    b.padding = {24, 8};
-    return b;
-}
-
 ButtonLook link_look() {
     ButtonLook b = story_look::nav_button();
     b.font = FontStyle::Regular;
@@ -78,6 +71,13 @@ MenuMain::MenuMain() : Control("MenuMain") {
 }
 
 MenuMain::~MenuMain() = default;
+
+ButtonLook MenuMain::entry_look() {
+    ButtonLook b = story_look::choice_button();
+    b.font_size = 30;
+    b.padding = {24, 8};
+    return b;
+}
 
 Button* MenuMain::add_entry(const std::string& name, const std::string& text) {
     auto* b = MENU->add<Button>(name, text);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/controls/Control.h"
+#include "platform/draw/Theme.h"
 
 namespace qm {
 
@@ -52,6 +53,10 @@ public:
     Button* quit_button() const { return QUIT; }
     Label* version() const { return VERSION; }
     Tween* shared_tween() const { return TWEEN; }
+
+    // The look of the menu list's entries, which the screens the list opens
+    // use for their way back too.
+    static ButtonLook entry_look();
 
     // Adds an entry to the menu list or the link column, in list order.
     Button* add_entry(const std::string& name, const std::string& text);

@@ -1,13 +1,12 @@
 #include "game/PlayAchievements.h"
 
+#include "engine/SceneKeys.h"
 #include "game/Globals.h"
 #include "scripts/Save.h"
 
 namespace qm {
 
 namespace {
-
-bool starts_with(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
 
 void reach(const std::vector<std::string>& keys) {
     Globals* globals = Globals::get();
@@ -21,7 +20,7 @@ std::vector<std::string> PlayAchievements::for_conclusion(const std::string& fir
     if (last_key == "week1_end9_FINAL_END" || (last_key == first_key && first_key == "week1_end1")) return {"youwin"};
     if (last_key == "week1_end7_FINAL_END" || (last_key == first_key && first_key == "week1_badend1"))
         return {"neutral"};
-    if (starts_with(last_key, "customer3_end_s") && last_key.ends_with("_FINAL_END")) return {"caught2"};
+    if (scene_keys::is_special_ending_of(last_key, "customer3") && scene_keys::is_final_end(last_key)) return {"caught2"};
     return {};
 }
 

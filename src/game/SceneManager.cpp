@@ -6,6 +6,7 @@
 #include "engine/ContentManager.h"
 #include "engine/ContentParser.h"
 #include "engine/DialogueBox.h"
+#include "engine/SceneKeys.h"
 #include "engine/StoryHUD.h"
 #include "engine/StoryLook.h"
 #include "engine/StoryManager.h"
@@ -23,34 +24,19 @@
 #include "scenes/scene_script.h"
 #include "scripts/Save.h"
 #include "sound/Sound.h"
+#include "ui/WayBack.h"
 
 namespace qm {
 
 namespace {
 
-constexpr const char* CUTSCENE_PREFIX = "%%_";
 // The two answers of customer3's last choice show the picture they were
 // chosen on again, from its start, with no fade between.
 constexpr const char* NO_FADE_KEYS[] = {"customer3_end_s2_1$$$2", "customer3_end_s2_1$$$3"};
 
-constexpr Rect2 SKIP_RECT{1704, 36, 180, 56};
 constexpr Rect2 ENDSCENE_RECT{660, 60, 600, 72};
 
-bool ends_with(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-bool starts_with(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
-
-std::string remove_all(std::string text, const std::string& part) {
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
-    return text;
-}
-
-int current_week() {
-    Globals* globals = Globals::get();
-    return globals ? globals->week : 1;
-}
+int current_week() { return Globals::week_in_play("the scene manager"); }
 
 }  // namespace
 
@@ -104,6 +90,8 @@ std::string SceneManager::picture_scene_id(const std::string& scene_key) {
 }
 
 // --- start ---
+
+void SceneManager::_unhandled_input(InputEvent& event) { press_way_back(event, SKIP); }
 
 void SceneManager::_ready() {
     SKIP->set_text(SKIP_TEXT);
@@ -163,7 +151,7 @@ void SceneManager::transition_start(const std::string& key) { TRANSITIONER->tran
 
 void SceneManager::_on_SceneTransitioner_trans_play(const std::string& key) {
     if (leaving_) return;
-    if (ends_with(key, "_end")) {
+    if (scene_keys::ends_stage(key)) {
         auto alive = lifetime_token();
         end_cutscene(key);
         if (alive.expired()) return;
@@ -207,7 +195,7 @@ void SceneManager::play_scene(const std::string& key) {
 
 void SceneManager::start_cutscene(const std::string& key) {
     cutscene_active = true;
-    std::string bare = remove_all(key, CUTSCENE_PREFIX);
+    std::string bare = scene_keys::without_cutscene(key);
     TRANSITIONER->show();
     ENDSCENE->hide();
     start_scene(bare);
@@ -238,7 +226,7 @@ void SceneManager::_on_StoryPlayer_story_done(const std::string& story_outcome) 
     // Once the sequence has concluded, nothing more starts while the screen
     // fades away: a skipped scene must not count as seen.
     if (leaving_) return;
-    _final = portable && (ends_with(story_outcome, "FINAL_END") || ends_with(story_outcome, "_last"));
+    _final = portable && (scene_keys::is_final_end(story_outcome) || scene_keys::is_last_picture(story_outcome));
     std::string outcome = story_outcome;
     if (Globals* globals = Globals::get()) outcome = globals->get_special_endings(outcome);
     if (!standalone_or_final()) {
@@ -247,12 +235,12 @@ void SceneManager::_on_StoryPlayer_story_done(const std::string& story_outcome) 
     }
     Globals* globals = Globals::get();
     if (globals && globals->temp_post_end_scenes.is_array() && !globals->temp_post_end_scenes.empty() &&
-        ends_with(outcome, "_end")) {
+        scene_keys::ends_stage(outcome)) {
         Value list = globals->temp_post_end_scenes;
         std::string next = list.at(0).is_string() ? list.at(0).as_string() : outcome;
         list.erase_at(0);
         start_scene(next);
-    } else if (ends_with(outcome, "_FINAL_END")) {
+    } else if (scene_keys::is_final_end(outcome)) {
         end_scene(outcome);
     } else {
         start_scene(outcome);
@@ -262,15 +250,14 @@ void SceneManager::_on_StoryPlayer_story_done(const std::string& story_outcome) 
 void SceneManager::end_scene(const std::string& key) {
     if (!standalone_or_final() || leaving_) return;
     PlayAchievements::sequence_concluded(temp_scene.is_string() ? temp_scene.as_string() : std::string(), key);
-    const std::string week = "week" + std::to_string(current_week());
-    if (starts_with(key, week + "_intro")) set_week_flag("intro");
+    if (scene_keys::marks_week_intro(key, current_week())) set_week_flag("intro");
     Globals* globals = Globals::get();
     if (!globals || globals->temp_comp_index.is_null()) {
         scene_concluded();
         change_screen("game/Game");
         return;
     }
-    if (starts_with(key, week + "_end") || starts_with(key, week + "_badend")) set_week_flag("end");
+    if (scene_keys::marks_week_end(key, current_week())) set_week_flag("end");
     scene_concluded();
     change_screen("ui/CompletionIndex");
 }

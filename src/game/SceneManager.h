@@ -33,6 +33,8 @@ public:
     static constexpr const char* DEFAULT_SCENE = "monster1_end_a_1";
     static constexpr const char* SKIP_TEXT = "SKIP";
     static constexpr const char* GALLERY_TEXT = "Gallery";
+    // Top right, where every composition keeps its corner free for it.
+    static constexpr Rect2 SKIP_RECT{1704, 36, 180, 56};
 
     explicit SceneManager(bool portable = false, std::string name = "SceneManager");
     ~SceneManager() override;
@@ -82,6 +84,8 @@ public:
 
 protected:
     void _ready() override;
+    // Esc does what Skip does (the office's cutscene player has none).
+    void _unhandled_input(InputEvent& event) override;
 
 private:
     bool standalone_or_final() const { return !portable || _final; }

@@ -27,6 +27,10 @@ constexpr double CANVAS_H = 1080;
 constexpr double BACKDROP_RASTER = 2.0 / 3.0;
 // Rain falls one tile height in this long.
 constexpr double RAIN_PERIOD = 0.45;
+// Caption and label text sizes a picture can hold: smaller cannot be read,
+// larger does not fit on the canvas.
+constexpr int MIN_TEXT_SIZE = 12;
+constexpr int MAX_TEXT_SIZE = 200;
 
 // Splits a line into words; a word in double quotes may hold blanks.
 std::vector<std::string> words_of(const std::string& line, bool* unclosed) {
@@ -55,11 +59,12 @@ std::vector<std::string> words_of(const std::string& line, bool* unclosed) {
     return out;
 }
 
+// Every number of the list and of a part's <svg> element is read here: a
+// plain decimal that fits, nothing else ("." or four hundred digits are a
+// mistake to report, not a reason to stop the game).
 bool to_number(const std::string& text, double* out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(v)) return false;
+    double v = 0;
+    if (!real_from_text(text, &v) || !std::isfinite(v)) return false;
     *out = v;
     return true;
 }
@@ -237,6 +242,11 @@ private:
                 layer.alpha = a;
             } else if (o == "size") {
                 if (!number(w, i, "size", &a)) return false;
+                if (a < MIN_TEXT_SIZE || a > MAX_TEXT_SIZE) {
+                    error("size goes from " + std::to_string(MIN_TEXT_SIZE) + " to " + std::to_string(MAX_TEXT_SIZE) +
+                          " (pixels of the 1920x1080 canvas)");
+                    return false;
+                }
                 layer.font_size = static_cast<int>(a);
             } else if (o == "tint") {
                 bool ok = false;
@@ -317,8 +327,9 @@ std::string part_picture(const std::string& part) {
 namespace {
 
 struct PartSizes {
-    Vec2 drawn;   // width and height of the <svg> element
-    Vec2 raster;  // its viewBox: what the drawing needs to stay sharp
+    Vec2 drawn;         // width and height of the <svg> element
+    Vec2 raster;        // its viewBox: what the drawing needs to stay sharp
+    std::string error;  // "file:line: ..." when a number of it is no number
 };
 
 const PartSizes& part_sizes(const std::string& part) {
@@ -327,19 +338,37 @@ const PartSizes& part_sizes(const std::string& part) {
     if (auto it = sizes.find(file); it != sizes.end()) return it->second;
     PartSizes out;
     Vec2 size{0, 0};
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(path_from_utf8(file), std::ios::binary);
     std::string head(4096, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));
-    static const std::regex w(R"re(<svg[^>]*\swidth="([0-9.]+)")re"), h(R"re(<svg[^>]*\sheight="([0-9.]+)")re");
+    // A number that does not read leaves the size at 0: the part is left
+    // out of the picture, and the list's check names the file and line.
     std::smatch m;
-    if (std::regex_search(head, m, w)) size.x = std::stod(m[1]);
-    if (std::regex_search(head, m, h)) size.y = std::stod(m[1]);
+    auto read = [&](int group, const char* what, double* to) {
+        if (to_number(m[group].str(), to)) return true;
+        if (out.error.empty()) {
+            auto at = static_cast<std::size_t>(m.position(group));
+            int line = 1 + static_cast<int>(std::count(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+            std::string number = m[group].str();
+            if (number.size() > 24) number = number.substr(0, 24) + "...";
+            out.error = file + ":" + std::to_string(line) + ": the " + what + " \"" + number +
+                        "\" of the <svg> element is not a number; write it in pixels, such as 1920";
+        }
+        *to = 0;
+        return false;
+    };
+    static const std::regex w(R"re(<svg[^>]*\swidth="([0-9.]+)")re"), h(R"re(<svg[^>]*\sheight="([0-9.]+)")re");
+    if (std::regex_search(head, m, w)) read(1, "width", &size.x);
+    if (std::regex_search(head, m, h)) read(1, "height", &size.y);
+    if (!out.error.empty()) size = {0, 0};
     out.drawn = out.raster = size;
     static const std::regex box(R"re(<svg[^>]*\sviewBox="\s*[-0-9.]+[\s,]+[-0-9.]+[\s,]+([0-9.]+)[\s,]+([0-9.]+)\s*")re");
     if (std::regex_search(head, m, box)) {
-        Vec2 v{std::stod(m[1]), std::stod(m[2])};
-        if (v.x > 0 && v.y > 0 && v.x < size.x && v.y < size.y) out.raster = v;
+        Vec2 v;
+        if (read(1, "view box width", &v.x) && read(2, "view box height", &v.y) && v.x > 0 && v.y > 0 &&
+            v.x < size.x && v.y < size.y)
+            out.raster = v;
     }
     return sizes[file] = out;
 }
@@ -349,16 +378,22 @@ const PartSizes& part_sizes(const std::string& part) {
 Vec2 part_size(const std::string& part) { return part_sizes(part).drawn; }
 
 void check_composition_files(CompositionBook& book, const std::string& file_name) {
+    std::set<std::string> reported;
     for (const auto& key : book.order) {
         const auto& c = book.pictures[key];
         for (const auto& layer : c.layers) {
             std::string need;
             if (layer.kind == SceneLayer::Kind::Part) need = part_picture(layer.part);
             if (layer.kind == SceneLayer::Kind::Rain) need = part_picture("overlays/rain");
-            if (!need.empty() && !Resources::exists(need))
+            if (need.empty()) continue;
+            const std::string part = layer.part.empty() ? "overlays/rain" : layer.part;
+            if (!Resources::exists(need)) {
                 book.errors.push_back(file_name + ":" + std::to_string(layer.line) + ": the picture \"" + key +
-                                      "\" uses the part \"" + (layer.part.empty() ? "overlays/rain" : layer.part) +
-                                      "\", but data/" + need + " does not exist");
+                                      "\" uses the part \"" + part + "\", but " +
+                                      path_to_utf8(Resources::dir() / path_from_utf8(need)) + " does not exist");
+            } else if (const std::string& bad = part_sizes(part).error; !bad.empty() && reported.insert(bad).second) {
+                book.errors.push_back(bad);
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/SceneKeys.h"
 #include "platform/draw/PictureCache.h"
 #include "platform/draw/Sprite.h"
 #include "platform/files/Resources.h"
@@ -28,13 +29,14 @@ std::string plain_picture(const std::string& key) { return Resources::picture_fi
 const CompositionBook& scene_compositions() {
     auto& book = book_storage();
     if (!book) {
+        // Messages name the file read: with --data-dir it is not data/'s.
         std::string file = path_to_utf8(Resources::path(LIST));
-        std::ifstream in(file, std::ios::binary);
+        std::ifstream in(path_from_utf8(file), std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        book = std::make_unique<CompositionBook>(parse_compositions(text.str(), "data/" + std::string(LIST)));
-        if (!in) book->errors.push_back("data/" + std::string(LIST) + ": cannot be read from " + file);
-        check_composition_files(*book, "data/" + std::string(LIST));
+        book = std::make_unique<CompositionBook>(parse_compositions(text.str(), file));
+        if (!in) book->errors.push_back(file + ": cannot be read; the scene pictures show the placeholder");
+        check_composition_files(*book, file);
         for (const auto& e : book->errors) PictureCache::report(e);
     }
     return *book;
@@ -42,13 +44,7 @@ const CompositionBook& scene_compositions() {
 
 void reload_scene_compositions() { book_storage().reset(); }
 
-std::string picture_key_of(const std::string& scene_key) {
-    std::string key = scene_key;
-    std::size_t cut = key.find("$$$");
-    if (cut != std::string::npos && cut > 0) key = key.substr(0, cut);
-    for (std::size_t at; (at = key.find("%%_")) != std::string::npos;) key.erase(at, 3);
-    return key;
-}
+std::string picture_key_of(const std::string& scene_key) { return scene_keys::picture_of(scene_key); }
 
 bool scene_picture_exists(const std::string& picture_key) {
     if (picture_key.empty()) return false;

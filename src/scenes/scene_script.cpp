@@ -1,17 +1,12 @@
 #include "scenes/scene_script.h"
 
+#include "engine/SceneKeys.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/Label.h"
 #include "platform/draw/Renderer.h"
 #include "platform/scene/AnimationPlayer.h"
 
 namespace qm {
-
-namespace {
-bool ends_with(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-}  // namespace
 
 scene_script::scene_script(std::string name) : Control(std::move(name)) {
     set_rect(Rect2(0, 0, Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT));
@@ -20,8 +15,8 @@ scene_script::scene_script(std::string name) : Control(std::move(name)) {
 }
 
 std::string scene_script::label_text_for(const std::string& picture_name) {
-    if (ends_with(picture_name, "a_1")) return GOOD_ENDING_TEXT;
-    if (ends_with(picture_name, "b_1")) return BAD_ENDING_TEXT;
+    if (scene_keys::is_good_ending_picture(picture_name)) return GOOD_ENDING_TEXT;
+    if (scene_keys::is_bad_ending_picture(picture_name)) return BAD_ENDING_TEXT;
     return picture_name;
 }
 

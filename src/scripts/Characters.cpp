@@ -1,13 +1,15 @@
 #include "scripts/Characters.h"
 
+#include "engine/Roster.h"
+
 namespace qm {
 
 Value Characters::get_characters(int week) {
-    if (week != 1) return Value::dict();
     Value roster = Value::dict();
-    for (const char* client : {"customer1", "customer2", "customer3", "customer4", "customer5", "monster1",
-                               "monster2", "monster3"})
-        roster.set(client, 0);
+    // The office plays the first two nights' rosters; the third has none.
+    if (week != 1 && week != 2) return roster;
+    if (auto clients = Roster::for_week(week))
+        for (const RosterClient& client : clients->clients()) roster.set(client.id, client.flow);
     return roster;
 }
 

@@ -7,8 +7,8 @@ namespace qm {
 
 class Characters {
 public:
-    // Client id → flow number; the first night has the eight clients, the
-    // second none yet, other weeks no roster at all (an empty dictionary).
+    // Client id → flow number, from the week's roster file; weeks other than
+    // the first two have no roster at all (an empty dictionary).
     static Value get_characters(int week);
     // The list of stage names of a flow; null for an unknown flow.
     static Value get_character_flow(int idx);

@@ -1,5 +1,7 @@
 #include "scripts/Goals.h"
 
+#include "engine/Roster.h"
+
 namespace qm {
 
 namespace {
@@ -28,23 +30,19 @@ Value Goals::target_record(std::int64_t target, std::int64_t need) {
 }
 
 Value Goals::values() {
-    // The order of the targets matters: the completion screen plays the
-    // post-ending scenes in it.
-    Value week1_targets = Value::dict({{"monster1", target_record(18000, 10000)},
-                                       {"monster2", target_record(35000, 0)},
-                                       {"monster3", target_record(25000, 25000)},
-                                       {"customer1", target_record(12000, 0)},
-                                       {"customer2", target_record(9000, 0)},
-                                       {"customer3", target_record(13000, 0)},
-                                       {"customer4", target_record(6000, 0)},
-                                       {"customer5", target_record(8000, 0)}});
-    Value week1_arrivals = Value::array({"customer1", "monster1", "customer2", "customer3", "monster2", "customer4",
-                                         "customer5", "monster3"});
-    return Value::dict({
-        {1, week_record(date(9, 9, 2024), 50000, week1_arrivals, week1_targets)},
-        {2, week_record(date(16, 9, 2024), 100000, Value::array(), Value::dict())},
-        {3, week_record(date(23, 9, 2024), 200000, Value::array(), Value::dict())},
-    });
+    Value table = Value::dict();
+    for (const auto& roster : Roster::all_weeks()) {
+        // The order of the targets matters: the completion screen plays the
+        // post-ending scenes in it.
+        Value targets = Value::dict();
+        for (const RosterClient& client : roster->clients())
+            targets.set(client.id, target_record(client.target, client.need));
+        Value arrivals = Value::array();
+        for (const std::string& id : roster->arrival_order()) arrivals.push_back(id);
+        table.set(roster->week(), week_record(date(roster->day(), roster->month(), roster->year()), roster->budget(),
+                                              arrivals, targets));
+    }
+    return table;
 }
 
 }  // namespace qm

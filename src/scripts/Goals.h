@@ -1,8 +1,9 @@
 #pragma once
 // The default week goals table: for each week of the night shift its date,
 // the flags of its intro, welcome and end, the starting budget, the clients
-// still to come and one target record per client. Every call builds a fresh
-// table, so a new save slot never shares records with an older one.
+// still to come and one target record per client, all as the week's roster
+// file gives them. Every call builds a fresh table, so a new save slot never
+// shares records with an older one.
 #include <cstdint>
 
 #include "platform/files/Value.h"

@@ -82,17 +82,21 @@ bool Save::__save_database(const std::string& name, const Value& value, const fs
     std::string error;
     if (auto it = damaged_.find(path_to_utf8(file)); it != damaged_.end()) {
         std::string why = it->second;
-        damaged_.erase(it);
         std::error_code ec;
         if (fs::exists(fs::symlink_status(file, ec))) {
             std::string move_error;
             fs::path aside = AtomicFile::move_aside_damaged(file, &move_error);
             if (aside.empty()) {
+                // Still damaged and still there: the next save tries the
+                // move again rather than write over what it could not keep.
                 dwarn(why + " " + move_error + " It is left as it is and not written over.");
                 return false;
             }
+            damaged_.erase(it);
             dwarn(why + " It was moved aside to " + path_to_utf8(aside) + " and the file is written afresh; the old content "
                   "can be recovered from there.");
+        } else {
+            damaged_.erase(it);
         }
     }
     if (AtomicFile::store_value(file, value, &error)) return true;
@@ -115,7 +119,7 @@ fs::path Save::get_save_path(const std::string& name) const { return file_for(na
 bool Save::update_scenes(const std::string& scene_key) {
     // Setting an existing key keeps its place, so the table stays in the
     // order in which scenes were first started.
-    scenes.set(scene_key, scenes.get(scene_key).as_int() + 1);
+    scenes.set(scene_key, count_plus_one(scenes.get(scene_key)));
     return __save_database("scenes", scenes);
 }
 

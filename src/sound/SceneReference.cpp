@@ -2,29 +2,30 @@
 
 #include <algorithm>
 
+#include "engine/Roster.h"
+#include "engine/SceneKeys.h"
+
 namespace qm {
 
 namespace {
 
-// The post-end scenes of week 1; the Endings track lists each of them and the
-// same key followed by "_end".
-const std::vector<std::string>& post_end_keys() {
-    static const std::vector<std::string> keys = {
-        "post_end_week1_c1_necklace_1",        "post_end_week1_m1_amount0_1",
-        "post_end_week1_c2_interest2_1",       "post_end_week1_m2_amount1_1",
-        "post_end_week1_c3_amount2_1",         "post_end_week1_c4_wedding_ring_1",
-        "post_end_week1_c4_part2_wedding_ring_1", "post_end_week1_m3_amount0_1",
-        "post_end_week1_m3_part2_amount0_1",   "post_end_week1_m3_part3_amount0_1",
-        "post_end_week1_c5_amount2_1",
-    };
+// Every client's good or bad ending picture, as the rosters list the clients.
+std::vector<std::string> client_endings(char variant) {
+    std::vector<std::string> keys;
+    for (const RosterClient& client : Roster::all_clients()) keys.push_back(scene_keys::ending_key(client.id, variant));
     return keys;
 }
 
-std::vector<std::string> endings_keys() {
-    std::vector<std::string> keys = post_end_keys();
-    for (const std::string& key : post_end_keys()) keys.push_back(key + "_end");
+std::vector<std::string> happy_keys() {
+    std::vector<std::string> keys = {"customer3_end_s1_2",      "customer3_end_s1_3",      "customer3_end_s1_4",
+                                     "customer3_end_s1_5",      "customer3_end_s2_1",      "customer3_end_s2_1$$$2",
+                                     "customer3_end_s2_1$$$3",  "customer3_end_s2_1a_last", "customer3_end_s2_1b_last",
+                                     "customer3_end_s1_1"};
+    for (std::string& key : client_endings('a')) keys.push_back(std::move(key));
     return keys;
 }
+
+constexpr const char* ENDINGS = "Endings";
 
 }  // namespace
 
@@ -33,19 +34,14 @@ SceneReference::SceneReference() {
         {"BGM", {""}},
         {"BGM2", {""}},
         {"BGM3", {"week1_intro1", "week1_intro2", "week1_intro3", "week1_intro4", "week1_intro5"}},
-        {"HAPPY",
-         {"customer3_end_s1_2", "customer3_end_s1_3", "customer3_end_s1_4", "customer3_end_s1_5",
-          "customer3_end_s2_1", "customer3_end_s2_1$$$2", "customer3_end_s2_1$$$3", "customer3_end_s2_1a_last",
-          "customer3_end_s2_1b_last", "customer3_end_s1_1", "customer1_end_a_1", "monster1_end_a_1",
-          "customer2_end_a_1", "monster2_end_a_1", "customer3_end_a_1", "customer4_end_a_1", "monster3_end_a_1",
-          "customer5_end_a_1"}},
-        {"ANGRY",
-         {"customer1_end_b_1", "monster1_end_b_1", "customer2_end_b_1", "monster2_end_b_1", "customer3_end_b_1",
-          "customer4_end_b_1", "monster3_end_b_1", "customer5_end_b_1"}},
+        {"HAPPY", happy_keys()},
+        {"ANGRY", client_endings('b')},
         {"MC_Outside", {"week1_end9"}},
         {"GoodEnding", {"week1_end1", "week1_end2", "week1_end3", "week1_end4"}},
         {"GoodEnding2", {"week1_end5", "week1_end6", "week1_end7", "week1_end8"}},
-        {"Endings", endings_keys()},
+        // Every post-end scene, its later parts and its closing "_end"
+        // alike: see track_for().
+        {ENDINGS, {}},
         {"Bad_Ending_Mc",
          {"week1_badend1", "week1_badend2", "week1_badend3", "week1_badend4", "week1_badend5", "week1_badend6",
           "week1_badend7"}},
@@ -65,8 +61,10 @@ SceneReference::SceneReference() {
 }
 
 std::optional<std::string> SceneReference::track_for(std::string_view scene_key) const {
-    for (const auto& [track, keys] : sound_path)
+    for (const auto& [track, keys] : sound_path) {
         if (std::find(keys.begin(), keys.end(), scene_key) != keys.end()) return track;
+        if (track == ENDINGS && scene_keys::is_post_end(scene_key)) return track;
+    }
     return std::nullopt;
 }
 

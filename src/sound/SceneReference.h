@@ -23,7 +23,8 @@ public:
     TrackScenes sound_path;
     TrackFiles bgm_path;
 
-    // The first track, in table order, whose list holds the key exactly.
+    // The first track, in table order, whose list holds the key exactly; the
+    // Endings track answers for every post-end key by its shape.
     std::optional<std::string> track_for(std::string_view scene_key) const;
     // The asset path of a track.
     std::optional<std::string> file_of(std::string_view track) const;

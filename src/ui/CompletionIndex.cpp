@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/Roster.h"
 #include "engine/StoryLook.h"
 #include "game/Globals.h"
 #include "platform/controls/BoxContainer.h"
@@ -18,6 +19,7 @@
 #include "scripts/Save.h"
 #include "sound/Sound.h"
 #include "ui/CompletionIndexPerson.h"
+#include "ui/WayBack.h"
 
 namespace qm {
 
@@ -33,7 +35,7 @@ constexpr Color BACKDROP{0.043, 0.063, 0.125};
 constexpr Color BAND_COLOR{0.071, 0.102, 0.2};
 constexpr double BAND_TOP = 300;
 
-Value row(const char* field, const char* value, const char* scene) {
+Value row(const std::string& field, const std::string& value, const std::string& scene) {
     return Value::dict({{field, value}, {"scene", scene}});
 }
 
@@ -143,16 +145,12 @@ CompletionIndexPerson* CompletionIndex::add_entry() {
 // --- post-end scenes ---
 
 Value CompletionIndex::get_post_scenes() {
-    return Value::dict({
-        {"customer1", row("collateral", "customer1_collateral_necklace", "post_end_week1_c1_necklace_1")},
-        {"monster1", row("received2", "monster1_amount0", "post_end_week1_m1_amount0_1")},
-        {"customer2", row("interest2", "customer2_interest2", "post_end_week1_c2_interest2_1")},
-        {"monster2", row("received2", "monster2_amount1", "post_end_week1_m2_amount1_1")},
-        {"customer3", row("received2", "customer3_amount2", "post_end_week1_c3_amount2_1")},
-        {"customer4", row("collateral", "customer4_collateral_wedding_ring", "post_end_week1_c4_wedding_ring_1")},
-        {"monster3", row("received2", "monster3_amount0", "post_end_week1_m3_amount0_1")},
-        {"customer5", row("received2", "customer5_amount2", "post_end_week1_c5_amount2_1")},
-    });
+    Value rules = Value::dict();
+    if (auto roster = Roster::for_week(Globals::week_in_play("the post-end rules")))
+        for (const RosterClient& client : roster->clients())
+            if (client.post_end)
+                rules.set(client.id, row(client.post_end->field, client.post_end->value, client.post_end->scene));
+    return rules;
 }
 
 bool CompletionIndex::is_true(const Value& conditions, const Value& record) {
@@ -181,6 +179,8 @@ std::vector<std::string> CompletionIndex::get_post_endings() const {
     }
     return list;
 }
+
+void CompletionIndex::_unhandled_input(InputEvent& event) { press_way_back(event, ENDSCENE); }
 
 void CompletionIndex::_on_EndScene_pressed() {
     if (Sound* sound = Sound::get()) sound->play_click();

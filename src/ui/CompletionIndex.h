@@ -52,6 +52,7 @@ public:
 
 protected:
     void _ready() override;
+    void _unhandled_input(InputEvent& event) override;
 
 private:
     Label* SUMMARY = nullptr;

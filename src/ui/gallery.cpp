@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Roster.h"
 #include "engine/StoryLook.h"
 #include "game/Globals.h"
 #include "platform/controls/BoxContainer.h"
@@ -16,6 +17,7 @@
 #include "scripts/Save.h"
 #include "sound/Sound.h"
 #include "ui/postscene_buttons.h"
+#include "ui/WayBack.h"
 
 namespace qm {
 
@@ -73,6 +75,13 @@ gallery::gallery() : Control("gallery") {
     SKIP->pressed.connect(this, [this] { _on_Skip_pressed(); });
 }
 
+std::vector<std::string> gallery::roster_post_scenes() {
+    std::vector<std::string> keys;
+    for (const RosterClient& client : Roster::all_clients())
+        if (client.post_end) keys.push_back(client.post_end->scene);
+    return keys;
+}
+
 std::vector<std::string> gallery::unlocked_keys() const {
     std::vector<std::string> keys;
     Save* save = Save::get();
@@ -117,6 +126,8 @@ void gallery::button_clicked(const std::string& key, int week) {
     globals->week = week;
     globals->change_scene("game/SceneManager");
 }
+
+void gallery::_unhandled_input(InputEvent& event) { press_way_back(event, SKIP); }
 
 void gallery::_on_Skip_pressed() {
     if (Sound* sound = Sound::get()) sound->play_click();

@@ -3,7 +3,7 @@
 // this machine. One picture button per unlocked scene, in the order the
 // scenes were first started, four to a row in three rows inside a scrolling
 // area; a click replays the scene in the scene manager's gallery mode, which
-// comes back here. Skip goes back to the main menu. Rebuilt from the
+// comes back here. Skip (or Esc) goes back to the main menu's list. Rebuilt from the
 // seen-scene counters every time it opens.
 // Nodes: Scroll/Rows/1, Scroll/Rows/2, Scroll/Rows/3, Empty, Skip.
 #include <string>
@@ -26,10 +26,10 @@ public:
     gallery();
 
     const std::string buttons_paths = "ui/gallery_buttons/";
-    const std::vector<std::string> post_scenes = {
-        "post_end_week1_c1_necklace_1",  "post_end_week1_m1_amount0_1",      "post_end_week1_c2_interest2_1",
-        "post_end_week1_m2_amount1_1",   "post_end_week1_c3_amount2_1",      "post_end_week1_c4_wedding_ring_1",
-        "post_end_week1_m3_amount0_1",   "post_end_week1_c5_amount2_1"};
+    // The first key of every client's post-end scene, week by week, as the
+    // rosters give them.
+    const std::vector<std::string> post_scenes = roster_post_scenes();
+    static std::vector<std::string> roster_post_scenes();
 
     std::vector<HBoxContainer*> ROWS;
     Button* SKIP = nullptr;
@@ -41,6 +41,7 @@ public:
 
 protected:
     void _ready() override;
+    void _unhandled_input(InputEvent& event) override;
 
 private:
     ScrollContainer* SCROLL = nullptr;

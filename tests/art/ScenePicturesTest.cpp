@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ArtSupport.h"
+#include "support/TempDir.h"
 #include "app/SceneScreens.h"
 #include "engine/StoryTable.h"
 #include "platform/controls/TextureButton.h"
@@ -124,11 +126,52 @@ TEST(ScenePictures, MistakesInTheListNameTheFileAndLine) {
              {"picture a\n  backdrops/street scale -1\n", "list.txt:2: scale must be above 0"},
              {"picture a\n  backdrops/street tint red\n", "list.txt:2: \"tint\" needs a colour"},
              {"picture a\n  leave-after 0\n", "list.txt:2: \"leave-after SECONDS\" needs a positive number"},
+             {"picture a\n  backdrops/street at . 5\n", "list.txt:2: \"at\" needs a number"},
+             {"picture a\n  backdrops/street scale 1e999\n", "list.txt:2: \"scale\" needs a number"},
+             {"picture a\n  caption \"Hello\" size 100000\n", "list.txt:2: size goes from 12 to 200"},
+             {"picture a\n  caption \"Hello\" size 0\n", "list.txt:2: size goes from 12 to 200"},
+             {"picture a\n  label size -3\n", "list.txt:2: size goes from 12 to 200"},
          }) {
         auto book = parse_compositions(c.text, "list.txt");
         ASSERT_EQ(book.errors.size(), 1u) << c.text;
         EXPECT_NE(book.errors[0].find(c.expected), std::string::npos) << book.errors[0];
     }
+}
+
+TEST(ScenePictures, APartWhoseSizeIsNoNumberIsNamedByFileAndLineAndLeftOut) {
+    auto old_first = Resources::dir(), old_second = Resources::fallback_dir();
+    testing::TempDir mod;
+    std::filesystem::create_directories(mod / "scenes/parts/props");
+    std::ofstream(mod / "scenes/parts/props/dot.svg")
+        << "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"\n width=\".\" height=\"10\"></svg>\n";
+    std::ofstream(mod / "scenes/parts/props/long.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"" << std::string(400, '9')
+        << "\"></svg>\n";
+    std::ofstream(mod / "scenes/parts/props/box.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\" viewBox=\"0 0 . 25\"></svg>\n";
+    Resources::put_first(mod.path());
+    auto book = parse_compositions("picture a\n  props/dot\n  props/long\n  props/box\npicture b\n  props/dot\n",
+                                   "list.txt");
+    check_composition_files(book, "list.txt");
+    ASSERT_EQ(book.errors.size(), 3u);
+    // Named where it was read, in the data folder put first.
+    EXPECT_EQ(book.errors[0].rfind(mod.path().string(), 0), 0u) << book.errors[0];
+    EXPECT_NE(book.errors[0].find("dot.svg:3: the width \".\" of the <svg> element is not a number; write it in "
+                                  "pixels, such as 1920"),
+              std::string::npos)
+        << book.errors[0];
+    EXPECT_NE(book.errors[1].find("long.svg:1: the height \"999999999999999999999999...\""), std::string::npos)
+        << book.errors[1];
+    EXPECT_NE(book.errors[2].find("box.svg:1: the view box width \".\""), std::string::npos) << book.errors[2];
+    // The game goes on: a part without a size is left out of the picture.
+    EXPECT_EQ(part_size("props/dot"), Vec2(0, 0));
+    EXPECT_EQ(part_size("props/box"), Vec2(100, 50));
+    std::vector<std::string> missing;
+    std::string svg = flatten_composition(book.pictures["a"], {}, 192, 108, &missing);
+    EXPECT_EQ(missing, (std::vector<std::string>{"props/dot", "props/long"}));
+    Node root("picture");
+    build_composition(book.pictures["a"], root);
+    Resources::set_dirs(old_first, old_second);
 }
 
 TEST(ScenePictures, SharedAndInheritedCompositions) {

@@ -6,6 +6,8 @@
 #include "SoftwareCanvas.h"
 #include "platform/controls/RichTextLabel.h"
 #include "platform/draw/TextLayout.h"
+#include "platform/files/Resources.h"
+#include "support/TempDir.h"
 
 namespace qm {
 namespace {
@@ -16,6 +18,9 @@ struct MarkupCase {
     std::string plain;
     int characters;
 };
+
+// Printed by what it is, so the test's name stays the same build after build.
+void PrintTo(const MarkupCase& c, std::ostream* out) { *out << c.name; }
 
 class RichTextMarkup : public ::testing::TestWithParam<MarkupCase> {};
 
@@ -184,6 +189,33 @@ TEST_F(TextWrapping, EmptyLinesStillTakeALineOfHeight) {
     TextLayout three(TextLayout::plain("a\n\nb", s), 0, s);
     EXPECT_EQ(three.line_count(), 3);
     EXPECT_NEAR(three.size().y, 3 * one.size().y, 0.001);
+}
+
+// Text is measured word by word, so a long line asks for its font many
+// thousand times: the font is found again without the file system, and
+// only a change of the resource folders looks for it anew.
+TEST(FontCache, MeasuringTextFindsTheFontWithoutTheFileSystemUntilTheFoldersChange) {
+    namespace fs = std::filesystem;
+    const fs::path fonts = test::build_data_dir() / "fonts";
+    if (!fs::exists(fonts / "regular.ttf") || !fs::exists(fonts / "bold.ttf")) GTEST_SKIP() << "fonts missing";
+    auto old_first = Resources::dir(), old_second = Resources::fallback_dir();
+    testing::TempDir mod, shipped;
+    fs::create_directories(mod / "fonts");
+    fs::create_directories(shipped / "fonts");
+    fs::copy_file(fonts / "regular.ttf", shipped / "fonts/regular.ttf");
+    PictureCache::set_resource_dir({});
+    Resources::set_dirs(mod.path(), shipped.path());
+    const std::string text = "Casa Carmen Lending, open all night";
+    const double regular = FontCache::text_width(text, 37, FontStyle::Regular);
+    ASSERT_GT(regular, 0);
+    // A font that turns up in the first folder during the run is not seen...
+    fs::copy_file(fonts / "bold.ttf", mod / "fonts/regular.ttf");
+    EXPECT_EQ(FontCache::text_width(text, 37, FontStyle::Regular), regular);
+    // ...until the folders change.
+    Resources::set_dirs(mod.path(), {});
+    EXPECT_GT(FontCache::text_width(text, 37, FontStyle::Regular), regular);
+    Resources::set_dirs(old_first, old_second);
+    PictureCache::set_resource_dir(test::build_data_dir());
 }
 
 }  // namespace

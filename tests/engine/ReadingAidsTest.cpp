@@ -65,6 +65,10 @@ TEST(LineHistory, PlainTextDropsMarkupAndKeepsTheWords) {
 TEST(LineHistory, KeepsTheNewestTwoHundredLinesInOrder) {
     LineHistory& history = LineHistory::instance();
     history.clear();
+    // A line of markup alone shows nothing, so it adds nothing.
+    history.add_line("YOU", "[center][/center]");
+    history.add_line("YOU", "  [color=#00d502] [/color]");
+    EXPECT_TRUE(history.lines().empty());
     for (int i = 1; i <= 205; ++i) history.add_line("YOU", "line " + std::to_string(i));
     history.add_choice("Lend the money");
     ASSERT_EQ(history.lines().size(), LineHistory::MAX_LINES);
@@ -84,6 +88,20 @@ TEST(ReadingAids, HistoryNamesSpeakersAsTheirPlatesDidAndMarksTheChoice) {
         shown.push_back((line.choice ? "> " : line.speaker + "|") + line.text);
     EXPECT_THAT(shown, ::testing::ElementsAre("CLIENT|Good evening, hija.", "YOU|What brings you here?",
                                               "|Rain on the window.", "CLIENT|Money, what else.", "> Lend"));
+}
+
+// The full-screen plates turn a client's tag into CLIENT a frame late; the
+// history still shows what the plate showed, never the tag.
+TEST(ReadingAids, HistoryOfAFullScreenSceneNamesClientsAsThePlateDoes) {
+    PlayerWorld w(true, testing::table_from("=== street||\nMONSTER||Balut?\nMONSTER2||Little clerk.\nPLAYER||No.\n"
+                                             "Rain.\n-> street_end\n"));
+    LineHistory::instance().clear();
+    w.player->new_scene("street");
+    w.tree.step(0.01);
+    w.play_through();
+    std::vector<std::string> shown;
+    for (const HistoryLine& line : LineHistory::instance().lines()) shown.push_back(line.speaker + "|" + line.text);
+    EXPECT_THAT(shown, ::testing::ElementsAre("CLIENT|Balut?", "CLIENT|Little clerk.", "YOU|No.", "|Rain."));
 }
 
 TEST(ReadingAids, HistoryPanelHoldsTheStoryStillUntilClosed) {
@@ -135,6 +153,32 @@ TEST(ReadingAids, SkipRunsThroughSeenLinesAndStopsAtTheFirstUnseen) {
     w.manager->AIDS->set_skip(true);
     for (int i = 0; i < 10; ++i) w.tree.step(1.0 / 60);
     EXPECT_EQ(w.content->idx, 2) << "stops on the narration, the first line never shown";
+    EXPECT_FALSE(ReadingAids::skip_on());
+    w.manager->AIDS->set_skip(false);
+}
+
+TEST(ReadingAids, SkipStopsAtTheSecondOfTwoIdenticalLinesWhenOnlyTheFirstWasSeen) {
+    // The same words twice in one scene are two lines: having read the first
+    // says nothing of the second.
+    const char* story = R"(=== twice||
+PLAYER||Again.
+PLAYER||Again.
+PLAYER||And on.
+-> twice_end
+)";
+    SeenLines::instance().reset();
+    {
+        PlayerWorld first(false, testing::table_from(story));
+        first.player->new_scene("twice");
+        first.tree.step(0.01);
+        first.type_out();  // the first "Again." read in full, the second never shown
+    }
+    LineHistory::instance().clear();
+    PlayerWorld w(false, testing::table_from(story));
+    w.player->new_scene("twice");
+    w.manager->AIDS->set_skip(true);
+    for (int i = 0; i < 10; ++i) w.tree.step(1.0 / 60);
+    EXPECT_EQ(w.content->idx, 1) << "stops on the second \"Again.\"";
     EXPECT_FALSE(ReadingAids::skip_on());
     w.manager->AIDS->set_skip(false);
 }

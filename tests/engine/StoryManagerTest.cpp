@@ -77,6 +77,21 @@ TEST(StoryManagerRouting, FullScreenLayoutUsesTheMainBoxAndHidesItForVoid) {
                      });
 }
 
+TEST(StoryManagerRouting, PlateNamesFollowTheTableThenTheClientRuleInBothLayouts) {
+    struct Case {
+        const char* tag;
+        bool story_mode;
+        const char* shown;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"PLAYER", false, "YOU"},      {"PLAYER", true, "YOU"},           {"GRANDMOTHER", true, "GRANDMOTHER"},
+             {"MONSTER2", false, "CLIENT"}, {"MONSTER2", true, "CLIENT"},      {"CUSTOMER", true, "CLIENT"},
+             {"STRANGER", false, "STRANGER"}, {"STRANGER", true, "STRANGER"}, {"VOID", true, ""},
+             {"", true, ""},
+         })
+        EXPECT_EQ(StoryManager::plate_name(c.tag, c.story_mode), c.shown) << c.tag << " " << c.story_mode;
+}
+
 TEST(StoryManagerRouting, ALeadingSeparatorLineShowsWholeWithoutName) {
     PlayerWorld w(true);
     w.player->new_scene("leading_bars");

@@ -2,6 +2,7 @@
 
 #include "ServicesFixture.h"
 #include "scripts/Links.h"
+#include "engine/Roster.h"
 #include "engine/StoryTable.h"
 #include "game/Achievements.h"
 #include "game/Notification.h"
@@ -57,18 +58,22 @@ TEST_F(GlobalState, StartsWithTheGamesValuesAndTheClientsFullNames) {
     EXPECT_EQ(g.active_monster, "monster1");
     EXPECT_TRUE(g.temp_scene.is_null());
     EXPECT_TRUE(g.next_scene.is_null());
-    EXPECT_EQ(g.names, Value::dict({{"PLAYER", "YOU"}, {"GRANDMOTHER", "GRANDMOTHER"}}));
+    // The game's two rows, and the writer's plates of the secondary speakers.
+    EXPECT_EQ(g.names.get("PLAYER"), Value("YOU"));
+    EXPECT_EQ(g.names.get("GRANDMOTHER"), Value("GRANDMOTHER"));
+    EXPECT_EQ(g.names.get("WIFE1"), Value("NENA"));
+    EXPECT_EQ(g.captions.get("dont_say"), Value("Don't Say"));
 
     std::string error;
-    auto table = StoryTable::load_week(Resources::dir() / "story", 1, &error);
-    ASSERT_TRUE(table) << error;
+    auto roster = Roster::for_week(1, &error);
+    ASSERT_TRUE(roster) << error;
     std::vector<Value> tags;
     for (const Value& key : g.true_names.keys()) tags.push_back(key);
     EXPECT_EQ(tags, (std::vector<Value>{"CUSTOMER1", "CUSTOMER2", "CUSTOMER3", "CUSTOMER4", "CUSTOMER5", "MONSTER1",
                                         "MONSTER2", "MONSTER3", "MONSTER4"}));
     for (const char* tag : {"CUSTOMER1", "CUSTOMER5", "MONSTER3"}) {
-        ASSERT_NE(table->full_name_of(tag), nullptr) << tag;
-        EXPECT_EQ(g.true_names.get(tag), Value(*table->full_name_of(tag))) << tag;
+        ASSERT_NE(roster->find_by_tag(tag), nullptr) << tag;
+        EXPECT_EQ(g.true_names.get(tag), Value(roster->find_by_tag(tag)->name)) << tag;
     }
     EXPECT_EQ(g.true_names.get("MONSTER4"), Value("CLIENT"));
 }
@@ -116,6 +121,17 @@ TEST_F(GlobalState, ProgressCountersNeedASlotInUse) {
     // A count of 0 is no progress.
     progress.get(1).get("customer3").set("customer3_final", 0);
     EXPECT_FALSE(globals().has_progress(1, "customer3", "customer3_final"));
+}
+
+TEST_F(GlobalState, AProgressCounterAtTheTopOfItsRangeStaysThere) {
+    start();
+    save().new_save();
+    globals().save_progress(1, "customer3", "customer3_intro");
+    Value client = save().data.get("progress").get(1).get("customer3");
+    client.set("customer3_intro", INT64_MAX);
+    globals().save_progress(1, "customer3", "customer3_intro");
+    EXPECT_EQ(client.get("customer3_intro"), Value(INT64_MAX));
+    EXPECT_TRUE(globals().has_progress(1, "customer3", "customer3_intro"));
 }
 
 TEST_F(GlobalState, SpecialEndingsNeedEveryPrerequisiteForTheClientAtTheDeskThisWeek) {

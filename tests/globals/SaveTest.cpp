@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "ServicesFixture.h"
 #include "platform/files/OS.h"
@@ -47,6 +52,17 @@ TEST_F(SaveStore, SceneCountsGrowAndKeepTheOrderOfFirstStart) {
     EXPECT_EQ(stored("scenes.dat"), want);  // the file holds every counter, in the same order
     restart();
     EXPECT_EQ(save().scenes, want);
+}
+
+TEST_F(SaveStore, ASceneCountAtTheTopOfItsRangeStaysThere) {
+    store("scenes.dat", Value::dict({{"week1_intro", INT64_MAX}, {"idle_day1", INT64_MAX - 1}}));
+    start();
+    EXPECT_TRUE(save().update_scenes("week1_intro"));
+    EXPECT_TRUE(save().update_scenes("idle_day1"));
+    EXPECT_TRUE(save().update_scenes("idle_day1"));
+    Value want = Value::dict({{"week1_intro", INT64_MAX}, {"idle_day1", INT64_MAX}});
+    EXPECT_EQ(save().scenes, want);
+    EXPECT_EQ(stored("scenes.dat"), want);
 }
 
 TEST_F(SaveStore, AFreshSlotLoadsBackAsExactlyProgressAndItsTimestamp) {
@@ -280,6 +296,56 @@ TEST_F(SaveStore, ADamagedFileIsMovedAsideBeforeItIsWrittenAfresh) {
     EXPECT_EQ(kept, flipped);
     EXPECT_NE(err.find(asides[0].string()), std::string::npos) << "stderr says where it went: " << err;
     EXPECT_TRUE(save().__load_database("progress").is_dict()) << "a fresh record is written";
+}
+
+std::vector<std::filesystem::path> asides_of(const std::filesystem::path& dir, const std::string& name) {
+    std::vector<std::filesystem::path> asides;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().rfind(name + ".damaged-", 0) == 0) asides.push_back(e.path());
+    return asides;
+}
+
+TEST_F(SaveStore, ADamagedSlotIsMovedAsideOnceHoweverOftenItIsSavedAfterwards) {
+    write_raw("save1.dat", "not a value");
+    ::testing::internal::CaptureStderr();
+    start();
+    Value read = save().__load_database("save1");
+    EXPECT_TRUE(read.is_null());
+    save().save_name = "save1";
+    save().data = Value::dict({{"progress", Value::dict()}, {"savetitle", "then"}});
+    EXPECT_TRUE(save().save_game());
+    EXPECT_TRUE(save().save_game());
+    ::testing::internal::GetCapturedStderr();
+    auto asides = asides_of(dir_, "save1.dat");
+    ASSERT_EQ(asides.size(), 1u) << "the second save writes over the fresh file, not over another copy";
+    std::ifstream in(asides[0], std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "not a value");
+    EXPECT_TRUE(stored("save1.dat").is_dict());
+}
+
+TEST_F(SaveStore, ADamagedFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a read-only folder still takes new files on Windows";
+#else
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write into read-only folders";
+#endif
+    write_raw("save1.dat", "not a value");
+    ::testing::internal::CaptureStderr();
+    start();
+    EXPECT_TRUE(save().__load_database("save1").is_null());
+    namespace fs = std::filesystem;
+    const Value slot = Value::dict({{"progress", Value::dict()}, {"savetitle", "then"}});
+    // The folder turns read-only: the move fails, and so does the write.
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(save().__save_database("save1", slot));
+    fs::permissions(dir_, fs::perms::owner_all);
+    // Writable again: the damaged bytes are kept aside before the write.
+    EXPECT_TRUE(save().__save_database("save1", slot));
+    ::testing::internal::GetCapturedStderr();
+    auto asides = asides_of(dir_, "save1.dat");
+    ASSERT_EQ(asides.size(), 1u);
+    std::ifstream in(asides[0], std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "not a value");
 }
 
 TEST_F(SaveStore, TemporaryFilesOfKilledWritesAreRemovedAtStart) {

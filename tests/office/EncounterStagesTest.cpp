@@ -6,19 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "engine/ContentManager.h"
 #include "engine/ContentParser.h"
 #include "engine/StoryManager.h"
 #include "game/Choices.h"
 #include "game/GameCalendar.h"
 #include "game/HUD.h"
 #include "game/Interest.h"
+#include "game/LeaveConfirm.h"
+#include "game/Ledger.h"
+#include "game/Table.h"
 #include "game/Loan.h"
 #include "game/Notice.h"
 #include "office/OfficeWorld.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/Gui.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/RichTextLabel.h"
 #include "platform/draw/AnimatedSprite.h"
+#include "platform/input/InputEvent.h"
 #include "platform/scene/AnimationPlayer.h"
 #include "ui/ChoiceButton.h"
 
@@ -132,6 +138,7 @@ TEST_F(EncounterTest, TheLoanIsTestedAgainstTheBudgetLeft) {
     const std::vector<Case> cases = {
         {12000, 12000, true, "customer1_amount2"},
         {12000, 12001, false, ""},
+        {43889, 50000, false, ""},
         {50000, 11899, true, "customer1_amount1"},
         {50000, 11900, true, "customer1_amount2"},
         {50000, 12101, true, "customer1_amount3"},
@@ -155,9 +162,13 @@ TEST_F(EncounterTest, TheLoanIsTestedAgainstTheBudgetLeft) {
             EXPECT_TRUE(game->LOAN->showing);
             EXPECT_EQ(game->LOAN->active_string, "0");
             EXPECT_EQ(game->get<AnimationPlayer>("Anims/Anims1")->current_animation(), "loan_fail");
+            // In words too, with what is really left.
+            EXPECT_EQ(game->LOAN->refusal_label()->text(),
+                      "Not enough in tonight's budget: " + Globals::number_format(c.budget).insert(0, "\u20b1"));
+            EXPECT_TRUE(game->LOAN->refusal_label()->is_visible_in_tree());
             EXPECT_EQ(game->current_encounter, Value("customer1_amount"));
         }
-        // The budget is paid out only at the end of the encounter.
+        // The display shows the money leaving only at the end of the encounter.
         EXPECT_EQ(globals().budget, c.budget);
     }
 }
@@ -170,7 +181,7 @@ TEST_F(EncounterTest, ARefusedClientGivesAReasonAndLeaves) {
     EXPECT_EQ(game->current_scene, Value("customer1_amount0"));
     route(game, "customer1_amount0_end");
     EXPECT_EQ(game->current_encounter, Value("customer1_reason"));
-    EXPECT_EQ(labels(game), (std::vector<std::string>{"No Funds", "Not Fit", "Dont Say"}));
+    EXPECT_EQ(labels(game), (std::vector<std::string>{"No Funds", "Not Fit", "Don't Say"}));
     pick(game, "Not Fit");
     EXPECT_TRUE(game->CHOICES->all_choices.empty());
     route(game, "customer1_reason_not_fit_end");
@@ -227,25 +238,91 @@ TEST_F(EncounterTest, PicksOfCollateralAndDeadlineAreRecordedAsSceneKeys) {
     EXPECT_EQ(globals().temp_scene, Value("customer4_end_a_1"));
 }
 
-TEST_F(EncounterTest, TheRoomsObjectsWaitWhileAClientIsAtTheDesk) {
+TEST_F(EncounterTest, ClicksAndTheWheelReadOnAndBackWhileASceneKeepsTheRoomShut) {
+    Game* game = office_with_client("customer1");
+    ASSERT_TRUE(game);
+    Gui gui(tree());
+    ContentManager* content = game->STORYMANAGER->CONTENT;
+    auto click = [&](Vec2 at) {
+        InputEvent down = InputEvent::mouse_button(SDL_BUTTON_LEFT, true, at);
+        tree().dispatch_input(down);
+        InputEvent up = InputEvent::mouse_button(SDL_BUTTON_LEFT, false, at);
+        tree().dispatch_input(up);
+    };
+    auto* box = game->get<Control>("StoryPlayer/StoryManager/HUD/DIALOGUE2");
+    ASSERT_TRUE(run_until([&] { return box->is_visible_in_tree(); }, 3));
+    ASSERT_EQ(content->idx, 0);
+    // On the box: the first click completes the line, the second reads on.
+    Vec2 on_box = Gui::center_of(box);
+    click(on_box);
+    click(on_box);
+    EXPECT_EQ(content->idx, 1);
+    run(0.5);
+    click(on_box);
+    click(on_box);
+    EXPECT_EQ(content->idx, 2);
+    // The wheel turned up goes back a line.
+    ASSERT_TRUE(run_until([&] { return !game->PARSER->playing; }, 10));
+    InputEvent wheel = InputEvent::wheel(1, on_box);
+    tree().dispatch_input(wheel);
+    EXPECT_EQ(content->idx, 1);
+    // A click on the door behind the dialogue reads on and opens nothing.
+    ASSERT_TRUE(run_until([&] { return !game->PARSER->playing; }, 10));
+    auto* door = game->get<Control>("Table/DoorButton");
+    click(Gui::center_of(door));
+    EXPECT_EQ(content->idx, 2);
+    EXPECT_EQ(game->current_scene, Value("customer1_intro"));
+    // With the pad open and no scene playing, a click on the room does nothing.
+    walk_to_amount(game, "customer1");
+    game->LOAN->append_key("5");
+    click({200, 900});
+    EXPECT_EQ(game->LOAN->active_string, "5");
+    EXPECT_TRUE(game->current_scene.is_null());
+}
+
+TEST_F(EncounterTest, TheRoomCanBeLookedAtWhileTheClientWaitsOnAList) {
     Game* game = office_with_client("customer4");
     ASSERT_TRUE(game);
     walk_to_amount(game, "customer4");
+    // The pad waits on the player alone: the room stays shut.
+    game->object_scene("shelf");
+    EXPECT_TRUE(game->current_scene.is_null());
     globals().budget = 50000;
     game->_on_Loan_confirmed(6000);
     route(game, "customer4_amount2_end");
     route(game, "customer4_collateralintro_end");
-    // The collateral list waits for a pick and no scene runs: a look at the
-    // shelf or the calendar now would leave the list behind for good.
-    ASSERT_FALSE(game->CHOICES->buttons().empty());
+    ASSERT_TRUE(game->CHOICES->visible());
     ASSERT_TRUE(game->current_scene.is_null());
+
+    // The shelf's scene plays with the list put away, and its end brings the
+    // list back; it is no part of the client's story.
     game->object_scene("shelf");
+    EXPECT_EQ(game->current_scene, Value("shelf_day1"));
+    EXPECT_FALSE(game->CHOICES->visible());
+    // Nothing the stage does meanwhile may start a scene over the object's.
+    game->start_scene("customer4_collateral_wedding_ring");
+    EXPECT_EQ(game->current_scene, Value("shelf_day1"));
+    route(game, "object_done");
+    run(FRAME);
+    EXPECT_TRUE(game->CHOICES->visible());
+    EXPECT_TRUE(game->CHOICES->choice_mode);
+    EXPECT_FALSE(globals().has_progress(1, "customer4", "shelf_day1"));
+
+    // The calendar too, closed by its own button.
     game->object_scene("calendar");
-    EXPECT_TRUE(game->current_scene.is_null());
-    EXPECT_FALSE(game->CALENDAR->showing);
-    ASSERT_FALSE(game->CHOICES->buttons().empty());
+    EXPECT_TRUE(game->CALENDAR->showing);
+    EXPECT_FALSE(game->CHOICES->visible());
+    game->CALENDAR->show_calendar(false);
+    run(FRAME);
+    EXPECT_TRUE(game->CHOICES->visible());
+
     pick(game, "Wedding Ring");
     EXPECT_EQ(record("customer4").get("collateral"), Value("customer4_collateral_wedding_ring"));
+    EXPECT_EQ(game->current_scene, Value("customer4_collateral_wedding_ring"));
+    // With the pick made the list is gone, and so is the room until the
+    // next list.
+    route(game, "customer4_collateral_wedding_ring_end");
+    EXPECT_EQ(game->current_encounter, Value("customer4_interestintro"));
 }
 
 TEST_F(EncounterTest, StoryChoicesThatHideTheListEndThePhaseAtOnce) {
@@ -298,9 +375,11 @@ TEST_F(EncounterTest, AQuestionCutsceneHandsOverAndItsEndRoutesLikeTheQuestion) 
 TEST_F(EncounterTest, ACutsceneEndingIsPaidOutAsItStarts) {
     Game* game = office_with_client("customer3");
     ASSERT_TRUE(game);
+    walk_to_amount(game, "customer3");
     globals().budget = 40000;
+    goals().get(1).set("budget", 40000);
     std::int64_t loans = globals().loans;
-    game->ENC->update_info("customer3", "received", 13000);
+    game->_on_Loan_confirmed(13000);
     globals().save_progress(1, "customer3", "customer3_collateral_yourself");
     // Jump to the last stage.
     while (game->ENC->idx < 10) game->ENC->get_next_encounter();
@@ -314,18 +393,18 @@ TEST_F(EncounterTest, ACutsceneEndingIsPaidOutAsItStarts) {
     EXPECT_EQ(goals().get(1).get("budget"), Value(27000));
 }
 
-TEST_F(EncounterTest, TheEndOfAnEncounterPaysOutAndStoresTheBudgetBeforeLeaving) {
+TEST_F(EncounterTest, TheEndOfAnEncounterShowsTheLoanLeavingAndStoresTheBudgetOnce) {
     Game* game = office_with_client("monster1");
     ASSERT_TRUE(game);
     globals().story_keys = Value::array({"monster1_end_a_1"});
+    walk_to_amount(game, "monster1");
     ASSERT_EQ(globals().budget, 50000);
     std::int64_t loans = globals().loans;
-    game->ENC->update_info("monster1", "received", 10000);
+    game->_on_Loan_confirmed(10000);
     while (game->ENC->idx < 11) game->ENC->get_next_encounter();
+    game->current_scene = Value();
     game->proceed_encounter();
     EXPECT_EQ(globals().temp_scene, Value("monster1_end_a_1"));
-    // The slot holds the lower budget at once, so closing the game during
-    // the fade keeps the loan and the money consistent.
     EXPECT_EQ(stored("save1.dat").get("progress").get("goals").get(1).get("budget"), Value(40000));
     EXPECT_FALSE(game->get<Control>("Menu")->visible());
     bool landed_before_leaving = false;
@@ -338,6 +417,39 @@ TEST_F(EncounterTest, TheEndOfAnEncounterPaysOutAndStoresTheBudgetBeforeLeaving)
         },
         3));
     EXPECT_TRUE(landed_before_leaving);
+    EXPECT_EQ(stored("save1.dat").get("progress").get("goals").get(1).get("budget"), Value(40000));
+}
+
+// However the encounter is left after the amount is confirmed, the money
+// leaves the budget once: with the decision, in the slot.
+TEST_F(EncounterTest, AConfirmedLoanIsPaidOnceHoweverTheEncounterIsLeft) {
+    Game* game = office_with_client("customer1");
+    ASSERT_TRUE(game);
+    walk_to_amount(game, "customer1");
+    game->_on_Loan_confirmed(12000);
+    // The display shows the money leaving at the end of the encounter; the
+    // slot has it gone at once.
+    EXPECT_EQ(globals().budget, 50000);
+    Value stored_week = stored("save1.dat").get("progress").get("goals").get(1);
+    EXPECT_EQ(stored_week.get("budget"), Value(38000));
+    EXPECT_EQ(stored_week.get("targets").get("customer1").get("received"), Value(12000));
+    // A money animation that lands meanwhile stores what is really left.
+    game->HUD_->money_tween(0, true, false);
+    run(1.6);
+    EXPECT_EQ(goals().get(1).get("budget"), Value(38000));
+
+    // Left through the Menu (or the window closed): the next start counts
+    // from what is left, and the loan stands.
+    restart_run();
+    ASSERT_TRUE(save().load_save("save1"));
+    save().save_name = "save1";
+    game = open_office();
+    ASSERT_TRUE(game);
+    run(1.6);
+    EXPECT_EQ(globals().budget, 38000);
+    EXPECT_EQ(globals().loans, Globals::LOANS_START + 12000);
+    ASSERT_TRUE(run_until([game] { return game->current_character.is_string(); }, 4));
+    EXPECT_EQ(game->current_character, Value("monster1"));
 }
 
 TEST_F(EncounterTest, AQuestionPickedWhileALineTypesStartsItsOwnSceneAtOnce) {
@@ -405,6 +517,94 @@ TEST_F(OfficeStartTest, TheWelcomeComesBeforeTheFirstClient) {
     EXPECT_EQ(goals().get(1).get("budget"), Value(50000));
     ASSERT_TRUE(run_until([game] { return game->current_character.is_string(); }, 4));
     EXPECT_EQ(game->current_character, Value("customer1"));
+}
+
+TEST_F(OfficeStartTest, AnObjectOpenInTheFirstSecondsPutsTheWelcomeOffButNeverDropsIt) {
+    const std::vector<std::string> looks = {"calendar", "door", Table::LEDGER_CODE};
+    for (const std::string& look : looks) {
+        SCOPED_TRACE(look);
+        prepare_goals(true, false);
+        Game* game = open_office();
+        ASSERT_TRUE(game);
+        run(0.5);
+        game->object_scene(look);
+        run(8);
+        // Neither the welcome over the object nor a client before the welcome.
+        EXPECT_TRUE(game->current_character.is_null());
+        EXPECT_NE(game->current_scene, Value("game_intro1"));
+        if (look == "door") route(game, "object_done");
+        else if (look == "calendar") game->CALENDAR->show_calendar(false);
+        else game->LEDGER->close();
+        run(FRAME * 2);
+        EXPECT_EQ(game->current_scene, Value("game_intro1"));
+        run(5);
+        EXPECT_TRUE(game->current_character.is_null());
+        route(game, "game_intro1_end");
+        game->get<Button>("HUD/Notice/Confirm")->pressed.emit();
+        run(1.6);
+        EXPECT_EQ(globals().budget, 50000);
+        ASSERT_TRUE(run_until([game] { return game->current_character.is_string(); }, 4));
+    }
+}
+
+TEST_F(OfficeStartTest, TheMenuButtonAsksFirstDuringAnEncounter) {
+    prepare_goals();
+    Game* game = open_office();
+    ASSERT_TRUE(game);
+    // Between clients leaving costs nothing: the menu comes at once.
+    EXPECT_EQ(game->leave_warning(), "");
+    game->get<Button>("Menu")->pressed.emit();
+    EXPECT_FALSE(game->LEAVE->showing);
+    EXPECT_FALSE(tree().paused());
+}
+
+TEST_F(EncounterTest, TheMenuButtonSaysWhatLeavingCosts) {
+    Game* game = office_with_client("customer1");
+    ASSERT_TRUE(game);
+    auto* menu = game->get<Button>("Menu");
+    menu->show();
+    EXPECT_EQ(game->leave_warning(), "Leave now? This client will come back later.");
+    menu->pressed.emit();
+    ASSERT_TRUE(game->LEAVE->showing);
+    EXPECT_EQ(game->LEAVE->question()->text(), "Leave now? This client will come back later.");
+    // The office holds still while the player thinks it over; Stay goes on.
+    EXPECT_TRUE(tree().paused());
+    game->LEAVE->stay_button()->pressed.emit();
+    EXPECT_FALSE(game->LEAVE->showing);
+    EXPECT_FALSE(tree().paused());
+    EXPECT_EQ(tree().current_scene_id(), Game::SCENE_ID);
+
+    walk_to_amount(game, "customer1");
+    game->_on_Loan_confirmed(0);
+    EXPECT_EQ(game->leave_warning(), "Leave now? The loan stands; this client will not come back.");
+    // A refusal is in the slot at once too, so leaving keeps the client away.
+    EXPECT_EQ(stored("save1.dat").get("progress").get("goals").get(1).get("targets").get("customer1").get("received"),
+              Value(0));
+    menu->pressed.emit();
+    // Esc answers Stay.
+    InputEvent esc = InputEvent::key_event(SDLK_ESCAPE, true);
+    tree().dispatch_input(esc);
+    EXPECT_FALSE(game->LEAVE->showing);
+    EXPECT_EQ(tree().current_scene_id(), Game::SCENE_ID);
+    menu->pressed.emit();
+    game->LEAVE->leave_button()->pressed.emit();
+    EXPECT_FALSE(tree().paused());
+    ASSERT_TRUE(run_until([&] { return tree().current_scene_id() == "game/Menu"; }, 3));
+}
+
+TEST_F(OfficeStartTest, LoansGivenCountWhatTheSlotHasLent) {
+    prepare_goals();
+    Value targets = goals().get(1).get("targets");
+    targets.get("customer1").set("received", 12000);
+    targets.get("monster1").set("received", 0);
+    targets.get("customer2").set("received", 3000);
+    globals().loans = 5;
+    open_office();
+    EXPECT_EQ(globals().loans, Globals::LOANS_START + 15000);
+    // An edited file does not make the total wrap.
+    targets.get("customer3").set("received", INT64_MAX);
+    open_office();
+    EXPECT_EQ(globals().loans, INT64_MAX);
 }
 
 TEST_F(OfficeStartTest, WeekChecksSendThePlayerWhereTheWeekStands) {

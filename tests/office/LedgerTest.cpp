@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "debug/Debug.h"
 #include "game/Ledger.h"
+#include "platform/files/Portable.h"
 #include "scripts/Goals.h"
 
 namespace qm {
@@ -33,7 +35,11 @@ TEST(Ledger, ListsOnlyTheClientsServedWithTheirDecisions) {
                             {"monster1", {"deadline", "monster1_deadline_two_weeks"}}});
     std::string text = Ledger::entries_text(week);
     // Arrival order: customer1 before monster1, whatever the table's order.
-    EXPECT_LT(text.find("Refused: No Funds"), text.find("Lent \u20b110,000 of \u20b118,000 asked"));
+    // Both are there first: a missing text is found at npos, after anything.
+    std::size_t refused = text.find("Refused: No Funds"), lent = text.find("Lent \u20b110,000 of \u20b118,000 asked");
+    ASSERT_NE(refused, std::string::npos) << text;
+    ASSERT_NE(lent, std::string::npos) << text;
+    EXPECT_LT(refused, lent);
     EXPECT_THAT(text, HasSubstr("Collateral: Tusk\n   Interest: 5.5%\n   Deadline: Two Weeks"));
     EXPECT_THAT(text, Not(HasSubstr("customer2")));
     EXPECT_THAT(text, Not(HasSubstr("Earned")));
@@ -49,8 +55,25 @@ TEST(Ledger, AfterTheWeekNamesTheScenesTheDecisionsEarned) {
     std::string text = Ledger::entries_text(week);
     std::size_t monster = text.find("Refused");
     ASSERT_NE(monster, std::string::npos);
-    EXPECT_EQ(text.find("Earned"), text.rfind("Earned"));
-    EXPECT_GT(text.find("Earned a scene after the night"), text.rfind("Refused"));
+    std::size_t earned = text.find("Earned a scene after the night");
+    ASSERT_NE(earned, std::string::npos) << text;
+    EXPECT_EQ(text.find("Earned"), text.rfind("Earned")) << "earned once, by monster1 alone";
+    EXPECT_GT(earned, text.rfind("Refused"));
+}
+
+// Without the game's services the ledger still reads week 1, and says so
+// once to the developer instead of falling back in silence.
+TEST(Ledger, WithoutTheServicesSaysOnceWhichWeekItReads) {
+    forget_missing_singletons();
+    set_env("QM_DPRINT", "1");
+    ::testing::internal::CaptureStderr();
+    Ledger::entries_text(Goals::values().get(1));
+    Ledger::entries_text(Goals::values().get(1));
+    std::string said = ::testing::internal::GetCapturedStderr();
+    unset_env("QM_DPRINT");
+    const std::string message = "Globals is not running, so the ledger uses week 1";
+    ASSERT_THAT(said, HasSubstr(message));
+    EXPECT_EQ(said.find(message), said.rfind(message));
 }
 
 }  // namespace

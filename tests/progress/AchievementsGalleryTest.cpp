@@ -6,6 +6,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/GridContainer.h"
 #include "platform/controls/Label.h"
+#include "platform/draw/Sprite.h"
 #include "platform/files/Resources.h"
 #include "platform/scene/SceneRegistry.h"
 #include "ui/NotifUI.h"
@@ -19,6 +20,7 @@ using testing::TempUserDir;
 struct Shown {
     std::string title, content;
     Color tint;
+    std::string icon;
 };
 
 std::vector<Shown> entries_of(GameRun& run) {
@@ -31,14 +33,14 @@ std::vector<Shown> entries_of(GameRun& run) {
         auto* entry = dynamic_cast<NotifUI*>(child.get());
         if (!entry) continue;
         out.push_back({entry->get<Label>("VBox/Title")->text(), entry->get<Label>("VBox/Content")->text(),
-                       entry->modulate()});
+                       entry->modulate(), entry->icon()->picture()});
     }
     return out;
 }
 
 const Color UNTINTED = Color::white();
 
-TEST(AchievementsScreen, FirstRunListsTheFourInTableOrderAllTinted) {
+TEST(AchievementsScreen, FirstRunListsTheFourInTableOrderAllTintedAndLocked) {
     TempUserDir dir;
     GameRun run;
     std::vector<Shown> shown = entries_of(run);
@@ -46,7 +48,9 @@ TEST(AchievementsScreen, FirstRunListsTheFourInTableOrderAllTinted) {
     const auto& table = Achievements::achievements_static();
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i].title, table[i].title);
-        EXPECT_EQ(shown[i].content, table[i].content);
+        // Nothing claims an ending that was not reached.
+        EXPECT_EQ(shown[i].content, "Locked");
+        EXPECT_EQ(shown[i].icon, AchievementsGallery::LOCK_ICON);
         EXPECT_EQ(shown[i].tint, AchievementsGallery::LOCKED_TINT);
     }
     EXPECT_EQ(AchievementsGallery::LOCKED_TINT, Color(1, 0.1, 0.1));
@@ -65,6 +69,10 @@ TEST(AchievementsScreen, ReachedAchievementsAreUntintedWhateverTheirCount) {
     EXPECT_EQ(shown[1].tint, AchievementsGallery::LOCKED_TINT);
     EXPECT_EQ(shown[2].tint, AchievementsGallery::LOCKED_TINT);
     EXPECT_EQ(shown[3].tint, UNTINTED);
+    EXPECT_EQ(shown[0].content, "You unlocked the good ending!");
+    EXPECT_EQ(shown[3].content, "You unlocked the idiot ending!");
+    EXPECT_NE(shown[0].icon, AchievementsGallery::LOCK_ICON);
+    EXPECT_EQ(shown[1].content, "Locked");
 }
 
 TEST(AchievementsScreen, MenuGoesBackThroughTheFade) {

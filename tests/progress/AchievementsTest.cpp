@@ -87,6 +87,22 @@ TEST(AchievementsStore, RecordCarriesOverToTheNextRun) {
     EXPECT_EQ(stored_record().get("caught2"), Value(2));
 }
 
+TEST(AchievementsStore, ACountAtTheTopOfItsRangeStaysThere) {
+    TempUserDir dir;
+    {
+        GameRun first;
+        first.globals().update_progress("youwin");
+        Value record = stored_record();
+        record.set("youwin", INT64_MAX);
+        ASSERT_TRUE(Save::get()->__save_database("progress", record));
+    }
+    GameRun second;
+    second.globals().update_progress("youwin");
+    EXPECT_EQ(stored_record().get("youwin"), Value(INT64_MAX));
+    EXPECT_TRUE(second.store().is_unlocked("youwin"));
+    EXPECT_FALSE(second.popup().notifying);
+}
+
 TEST(AchievementsStore, AchievementsDueTogetherAreAnnouncedInRecordOrder) {
     TempUserDir dir;
     // A record written with counts that were never announced.

@@ -13,6 +13,9 @@ struct Conclusion {
     std::vector<std::string> reached;
 };
 
+// Printed by what it is, so the test's name stays the same build after build.
+void PrintTo(const Conclusion& c, std::ostream* out) { *out << c.first_key << " to " << c.last_key; }
+
 class Conclusions : public ::testing::TestWithParam<Conclusion> {};
 
 TEST_P(Conclusions, ReachWhatTheirChainEarns) {

@@ -5,6 +5,10 @@
 
 #include "SceneFlowWorld.h"
 #include "engine/ContentManager.h"
+#include "engine/ReadingAids.h"
+#include "engine/DialogueBox.h"
+#include "engine/StoryHUD.h"
+#include "platform/controls/Label.h"
 #include "engine/StoryManager.h"
 #include "game/Achievements.h"
 #include "game/SceneTransitioner.h"
@@ -27,6 +31,9 @@ struct SequenceCase {
     bool intro, end;        // the week flags afterwards, in memory and on disk
     const char* achievement;  // reached by the conclusion, or ""
 };
+
+// Printed by what it is, so the test's name stays the same build after build.
+void PrintTo(const SequenceCase& c, std::ostream* out) { *out << c.name; }
 
 class Sequences : public testing::SceneFlowTest, public ::testing::WithParamInterface<SequenceCase> {};
 
@@ -130,6 +137,34 @@ TEST_F(StandAloneScenes, WithoutAHandedOverKeyTheDefaultScenePlaysAndSkipLeadsTo
     sm.SKIP->pressed.emit();
     settle();
     EXPECT_EQ(screens, (std::vector<std::string>{"game/Game"}));
+}
+
+TEST_F(StandAloneScenes, TheReadingAidsMarkersAndTogglesKeepClearOfSkipAndOfEachOther) {
+    start_slot();
+    SceneManager& sm = open_scene_manager();
+    run(0.6);
+    StoryManager* manager = sm.STORYPLAYER->STORYMANAGER;
+    StoryHUD* hud = manager->HUD;
+    // Only Skip, which leaves the sequence, says SKIP.
+    EXPECT_EQ(sm.SKIP->text(), "SKIP");
+    EXPECT_NE(hud->SKIP->text(), "SKIP");
+    auto overlap = [](Rect2 a, Rect2 b) {
+        return a.position.x < b.end().x && b.position.x < a.end().x && a.position.y < b.end().y &&
+               b.position.y < a.end().y;
+    };
+    manager->AIDS->set_auto(true);
+    manager->AIDS->set_skip(true);
+    std::vector<Control*> marks = {hud->AutoMarker, hud->SkipMarker};
+    std::vector<Control*> others = {sm.SKIP, hud->NEXT, hud->PREV, hud->LOG, hud->AUTO, hud->SKIP,
+                                    hud->DIALOGUEMAIN};
+    for (Control* mark : marks) {
+        ASSERT_TRUE(mark->visible());
+        for (Control* other : others)
+            EXPECT_FALSE(overlap(mark->global_rect(), other->global_rect())) << mark->name() << " under " << other->name();
+    }
+    EXPECT_FALSE(overlap(hud->AutoMarker->global_rect(), hud->SkipMarker->global_rect()));
+    manager->AIDS->set_auto(false);
+    manager->AIDS->set_skip(false);
 }
 
 // --- post-end scenes ---

@@ -16,6 +16,9 @@ struct KeyCase {
     const char* picture_key;
 };
 
+// Printed by what it is, so the test's name stays the same build after build.
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << "\"" << c.scene_key << "\""; }
+
 class PictureKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(PictureKeys, CutAtTheFirstInnerDuplicateMarkWithEveryCutscenePrefixRemoved) {
@@ -40,6 +43,8 @@ struct LabelCase {
     const char* picture_name;
     const char* text;
 };
+
+void PrintTo(const LabelCase& c, std::ostream* out) { *out << c.picture_name; }
 
 class PictureLabels : public testing::SceneFlowTest, public ::testing::WithParamInterface<LabelCase> {};
 

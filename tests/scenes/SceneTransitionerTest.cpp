@@ -85,6 +85,9 @@ struct SecondRequest {
     std::vector<std::string> plays;
 };
 
+// Printed by what it is, so the test's name stays the same build after build.
+void PrintTo(const SecondRequest& c, std::ostream* out) { *out << c.when; }
+
 class TransitionerRequests : public Transitioner, public ::testing::WithParamInterface<SecondRequest> {};
 
 TEST_P(TransitionerRequests, ARequestWhileFadingOutIsDroppedAndOneWhileFadingInStartsAgain) {

@@ -37,6 +37,9 @@ struct RuleCase {
     const char* scene;
 };
 
+// Printed by what it is, so the test's name stays the same build after build.
+void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.client << " " << c.field << " " << c.earning; }
+
 class PostEndRules : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(PostEndRules, EachRowEarnsItsSceneOnlyWithItsValue) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Roster.h"
 #include "engine/StoryChecker.h"
 #include "engine/StoryFileParser.h"
 
@@ -128,12 +129,14 @@ namespace {
 
 // The shipped week-1 table with one thing broken, as a writer's slip or a
 // damaged copy would break it: each must be reported, none may check "ok".
-std::string shipped_week1() {
-    std::ifstream in(std::string(QM_SOURCE_DIR) + "/data/story/Story1.txt", std::ios::binary);
+std::string shipped_story(const std::string& file) {
+    std::ifstream in(std::string(QM_SOURCE_DIR) + "/data/story/" + file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+std::string shipped_week1() { return shipped_story("Story1.txt"); }
 
 // Deletes the first line after `after` (a "=== key||" line or any line)
 // that begins with `prefix`.
@@ -150,7 +153,9 @@ std::string without_line(std::string text, const std::string& after, const std::
 std::vector<StoryError> completeness_of(const std::string& text) {
     StoryFileParser::ParseResult result = StoryFileParser::parse(text, "data/story/Story1.txt", 1);
     EXPECT_TRUE(result.ok()) << result.error.to_string();
-    return result.ok() ? StoryChecker::check_completeness(*result.table) : std::vector<StoryError>{};
+    auto roster = Roster::for_week(1);
+    EXPECT_TRUE(roster) << "the shipped week-1 roster must load";
+    return result.ok() ? StoryChecker::check_completeness(*result.table, roster.get()) : std::vector<StoryError>{};
 }
 
 TEST(StoryCompleteness, TheShippedTablesHoldEverythingTheGameStarts) {
@@ -180,8 +185,6 @@ TEST(StoryCompleteness, ADamagedWeekOneTableIsReportedWithWhatIsMissing) {
         {"cut short: a question group", first_entry, "client monster3 has no question for its \"deadline\" stage", 0},
         {"a stage entry's outcome line deleted", without_line(full, "=== customer2_postinfo||", "-> "),
          "entry \"customer2_postinfo||\" ends in neither an outcome nor a choice", header_line("=== customer2_postinfo||")},
-        {"an @name line deleted", without_line(full, "@name CUSTOMER2", "@name CUSTOMER2"),
-         "client tag CUSTOMER2 has no full name", 0},
         {"a link of the good ending deleted", without_line(full, "=== week1_end5||", "-> "),
          "the good week ending from \"week1_end1\" never reaches", -1},
         {"the first post-end scene renamed",
@@ -210,6 +213,59 @@ TEST(StoryCompleteness, ADamagedWeekOneTableIsReportedWithWhatIsMissing) {
     }
 }
 
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    std::size_t at = text.find(from);
+    if (at == std::string::npos) return "(no " + from + ")";
+    return text.replace(at, from.size(), to);
+}
+
+TEST(StoryCompleteness, ABrokenPrologueIsReportedWhereItWouldStall) {
+    const std::string full = shipped_story("MainIntro.txt");
+    auto check = [](const std::string& text) {
+        StoryFileParser::ParseResult result = StoryFileParser::parse(text, "data/story/MainIntro.txt");
+        EXPECT_TRUE(result.ok()) << result.error.to_string();
+        // As the game and the check command take it: references first.
+        std::vector<StoryError> errors;
+        if (!result.ok()) return errors;
+        errors = StoryChecker::check_references(*result.table);
+        std::vector<StoryError> gaps = StoryChecker::check_prologue(*result.table);
+        errors.insert(errors.end(), gaps.begin(), gaps.end());
+        return errors;
+    };
+    EXPECT_TRUE(check(full).empty());
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;  // a part of the one message reported
+    };
+    const Case cases[] = {
+        {"an empty file", "", "holds no entry at all"},
+        {"only comments", "# The prologue.\n", "holds no entry at all"},
+        {"its first scene renamed", replaced(full, "=== main_intro1||", "=== main_intro0||"),
+         "no scene \"main_intro1\", where it starts"},
+        {"cut short after its first scene", full.substr(0, full.find("=== main_intro2||")),
+         "names the scene \"main_intro2\", which has no entry"},
+        {"an outcome deleted", without_line(full, "=== main_intro3||", "-> "),
+         "stops at \"main_intro3||\": it ends in neither an outcome nor a choice"},
+        {"the last outcome deleted", without_line(full, "=== main_intro4||", "-> "),
+         "stops at \"main_intro4||\": it ends in neither"},
+        {"one choice leads nowhere", replaced(full, "Let it ring twice, then answer -> main_intro2",
+                                              "Let it ring twice, then answer -> main_intro_2"),
+         "names the scene \"main_intro_2\", which has no entry"},
+        {"a signal instead of the next scene", replaced(full, "-> main_intro3\n", "-> main_intro3_end\n"),
+         "\"main_intro3_end\" is no scene"},
+        {"a cutscene key instead of the next scene", replaced(full, "-> main_intro3\n", "-> %%_main_intro3\n"),
+         "\"%%_main_intro3\" is no scene"},
+    };
+    for (const Case& c : cases) {
+        auto errors = check(c.text);
+        bool found = false;
+        for (const StoryError& e : errors) found = found || e.message.find(c.message) != std::string::npos;
+        EXPECT_TRUE(found) << c.what << ": expected \"" << c.message << "\" among " << errors.size() << " errors"
+                           << (errors.empty() ? "" : "; first: " + errors.front().to_string());
+    }
+}
+
 TEST(StoryCompleteness, EveryWeekReportsADeadEndAndWarnsOfACueOnlySceneThatNamesItself) {
     const std::string text =
         "=== idle_day1||v1\nPLAYER||Rain.\n-> idle_done\n"
@@ -218,7 +274,7 @@ TEST(StoryCompleteness, EveryWeekReportsADeadEndAndWarnsOfACueOnlySceneThatNames
         "=== shown||\nPLAYER||Again.\n-> shown\n";
     StoryFileParser::ParseResult result = StoryFileParser::parse(text, "data/story/Story2.txt", 2);
     ASSERT_TRUE(result.ok()) << result.error.to_string();
-    auto errors = StoryChecker::check_completeness(*result.table);
+    auto errors = StoryChecker::check_completeness(*result.table, Roster::for_week(2).get());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].line, 4);
     EXPECT_NE(errors[0].message.find("\"stuck||\" ends in neither"), std::string::npos);

@@ -301,6 +301,24 @@ TEST(StoryFileParser, QuotesLongLinesShortAndAtACharacterBoundary) {
     EXPECT_NE(message.find("\"PLAYER||" + std::string(51, 'a') + "...\""), std::string::npos) << message;
 }
 
+TEST(StoryFileParser, RefusesAHugeLineAtItsLineWithItsStartQuoted) {
+    // Ten mebibytes on one line (a pasted file, a lost line break): refused
+    // at once, and the message quotes only the start.
+    const std::string huge = "PLAYER||" + std::string(10u << 20, 'w');
+    for (const std::string& line : {huge, "PLAYER||" + std::string(1993, 'w')}) {
+        StoryFileParser::ParseResult result = StoryFileParser::parse("=== a||\nPLAYER||Fine.\n" + line + "\n", FILE_NAME);
+        ASSERT_FALSE(result.ok());
+        std::string message = result.error.to_string();
+        EXPECT_TRUE(message.starts_with("data/story/Story1.txt:3: the line is " + std::to_string(line.size()) +
+                                        " bytes long, more than the 2000 a line may hold; split it"))
+            << message.substr(0, 200);
+        EXPECT_NE(message.find("It begins \"PLAYER||www"), std::string::npos);
+        EXPECT_LT(message.size(), 300u);
+    }
+    // The longest line allowed still reads.
+    EXPECT_TRUE(StoryFileParser::parse("=== a||\nPLAYER||" + std::string(1992, 'w') + "\n", FILE_NAME).ok());
+}
+
 TEST(StoryFileParser, LoadFileNamesAMissingFile) {
     StoryFileParser::ParseResult result = StoryFileParser::load_file("/nonexistent/Story9.txt");
     ASSERT_FALSE(result.ok());

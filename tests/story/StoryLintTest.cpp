@@ -167,13 +167,75 @@ TEST(StoryLint, MeasuresLinesAsTheDialogueBoxLaysThemOut) {
     }
 }
 
+std::vector<std::string> texts(const std::vector<StoryError>& found) {
+    std::vector<std::string> out;
+    for (const StoryError& e : found) out.push_back(e.to_string());
+    return out;
+}
+
+TEST(StoryLint, ASpeakerWithoutADisplayNameIsFoundOnceAtItsFirstLine) {
+    StoryFileParser::ParseResult parsed = StoryFileParser::parse(
+        "=== a||\nPLAYER||Hi.\nGRANDMOTHER||Hija.\nCUSTOMER3||Hello.\nMONSTER||Balut?\nCUSTOMER||Carmen!\n"
+        "WIFE1||Gani.\nTHUG||Open up.\nTHUG||Now.\nVOID||None\nNarration.\n-> a_end\n",
+        "data/story/Story1.txt");
+    ASSERT_TRUE(parsed.ok()) << parsed.error.to_string();
+    NamePlates plates;
+    plates.plates["WIFE1"] = "NENA";
+    std::vector<std::string> found = texts(StoryLint::check_speaker_names(*parsed.table, plates));
+    ASSERT_EQ(found.size(), 1u) << testing::PrintToString(found);
+    EXPECT_EQ(found[0].rfind("data/story/Story1.txt:8: the speaker \"THUG\" has no display name", 0), 0u) << found[0];
+}
+
+TEST(StoryLint, AThoughtWithoutSofiasTagIsFound) {
+    StoryFileParser::ParseResult parsed = StoryFileParser::parse(
+        "=== a||\n(We regret to inform you.)\nPLAYER||(Rain.)\nThe bell (of San Roque) strikes.\n"
+        "(One.) (Two.)\n-> a_end\n",
+        "MainIntro.txt");
+    ASSERT_TRUE(parsed.ok()) << parsed.error.to_string();
+    std::vector<std::string> found = texts(StoryLint::check_untagged_thoughts(*parsed.table));
+    ASSERT_EQ(found.size(), 1u) << testing::PrintToString(found);
+    EXPECT_EQ(found[0].rfind("MainIntro.txt:2: ", 0), 0u) << found[0];
+    EXPECT_NE(found[0].find("\"PLAYER||(We regret to inform you.)\""), std::string::npos) << found[0];
+}
+
+TEST(NamePlatesFile, ReadsPlatesAndCaptionsAndNamesTheLineOfAProblem) {
+    NamePlatesRead ok = parse_name_plates("\xEF\xBB\xBF# plates\n\n@plate WIFE1 = NENA\r\n  @caption dont_say = Don't Say\n",
+                                          "NamePlates.txt");
+    ASSERT_TRUE(ok.ok()) << ok.error.to_string();
+    EXPECT_EQ(ok.plates->plates.at("WIFE1"), "NENA");
+    EXPECT_EQ(ok.plates->captions.at("dont_say"), "Don't Say");
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"@plate WIFE1 NENA\n", "NamePlates.txt:1: write it as \"@plate TAG = NAME\""},
+             {"# ok\n@caption = Don't\n", "NamePlates.txt:2: write it as \"@caption topic = Caption\""},
+             {"WIFE1 = NENA\n", "NamePlates.txt:1: a line here is"},
+             {"@plate PLAYER = ME\n", "NamePlates.txt:1: the plate of PLAYER is the game's own"},
+             {"@plate THUG = A\n@plate THUG = B\n", "NamePlates.txt:2: the tag THUG has a second line"},
+         }) {
+        NamePlatesRead read = parse_name_plates(c.text, "NamePlates.txt");
+        ASSERT_FALSE(read.ok()) << c.text;
+        EXPECT_EQ(read.error.to_string().rfind(c.error, 0), 0u) << read.error.to_string();
+    }
+}
+
 // The shipped tables are the writers' reference: they pass clean.
 TEST(StoryLint, TheShippedStoryHasNoFindings) {
-    for (int week = 1; week <= 3; ++week) {
-        std::string path = std::string(QM_SOURCE_DIR) + "/data/story/Story" + std::to_string(week) + ".txt";
+    std::string dir = std::string(QM_SOURCE_DIR) + "/data/story/";
+    NamePlatesRead plates = load_name_plates(dir + NamePlates::FILE_NAME);
+    ASSERT_TRUE(plates.ok()) << plates.error.to_string();
+    for (int week = 0; week <= 3; ++week) {
+        std::string path = dir + (week == 0 ? std::string("MainIntro") : "Story" + std::to_string(week)) + ".txt";
         StoryFileParser::ParseResult parsed = StoryFileParser::load_file(path, week);
         ASSERT_TRUE(parsed.ok()) << parsed.error.to_string();
-        for (const StoryError& finding : StoryLint::check(*parsed.table)) ADD_FAILURE() << finding.to_string();
+        if (week > 0)
+            for (const StoryError& finding : StoryLint::check(*parsed.table)) ADD_FAILURE() << finding.to_string();
+        for (const StoryError& finding : StoryLint::check_speaker_names(*parsed.table, *plates.plates))
+            ADD_FAILURE() << finding.to_string();
+        for (const StoryError& finding : StoryLint::check_untagged_thoughts(*parsed.table))
+            ADD_FAILURE() << finding.to_string();
     }
 }
 

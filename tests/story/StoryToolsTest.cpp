@@ -27,6 +27,11 @@ protected:
         text << shipped.rdbuf();
         week1_ = text.str();
         write("Story1.txt", week1_);
+        // The plates of its speakers come with it.
+        std::ifstream plates(std::string(QM_SOURCE_DIR) + "/data/story/NamePlates.txt", std::ios::binary);
+        std::stringstream plates_text;
+        plates_text << plates.rdbuf();
+        write("NamePlates.txt", plates_text.str());
         write("Story2.txt", "=== idle_day1||v1\nPLAYER||Rain.\n-> idle_done\n");
         write("Story3.txt", "=== idle_day1||v1\nPLAYER||Rain.\n-> idle_done\n");
     }
@@ -96,6 +101,14 @@ TEST_F(StoryToolsCommands, CheckStoryChecksThePrologueTableToo) {
     EXPECT_EQ(check_story_command(dir_, out_, err_), 1);
     EXPECT_NE(out_.str().find("MainIntro: 1 entry, 1 line, 1 error\n"), std::string::npos) << out_.str();
     EXPECT_NE(err_.str().find("names the scene \"main_intro9\""), std::string::npos) << err_.str();
+
+    // A table that would stall the prologue fails like a week's.
+    write("MainIntro.txt", "=== intro1||\nOne.\n-> intro1_INTRO_DONE\n");
+    out_.str("");
+    err_.str("");
+    EXPECT_EQ(check_story_command(dir_, out_, err_), 1);
+    EXPECT_NE(out_.str().find("MainIntro: 1 entry, 1 line, 1 error\n"), std::string::npos) << out_.str();
+    EXPECT_NE(err_.str().find("no scene \"main_intro1\", where it starts"), std::string::npos) << err_.str();
 }
 
 TEST_F(StoryToolsCommands, ExportStoryWritesTheWeeksJson) {

@@ -694,20 +694,6 @@ TEST(Week1StoryCatalogue, LineCountsAreAboutTheCatalogues) {
     }
 }
 
-TEST(Week1StoryCatalogue, ClientsHaveTheirFullNames) {
-    LOAD_WEEK(table, 1);
-    std::set<std::string> tags;
-    for (const auto& [tag, full_name] : table.full_names()) {
-        tags.insert(tag);
-        EXPECT_FALSE(full_name.empty()) << tag;
-    }
-    EXPECT_EQ(tags, (std::set<std::string>{"CUSTOMER1", "CUSTOMER2", "CUSTOMER3", "CUSTOMER4", "CUSTOMER5",
-                                           "MONSTER1", "MONSTER2", "MONSTER3", "MONSTER4"}));
-    const std::string* unnamed = table.full_name_of("MONSTER4");
-    ASSERT_NE(unnamed, nullptr);
-    EXPECT_EQ(*unnamed, "CLIENT");
-}
-
 TEST(Week1StoryCatalogue, LaterWeeksHoldOnlyTheIdleAndObjectScenes) {
     for (int week : {2, 3}) {
         LOAD_WEEK(table, week);

@@ -176,6 +176,25 @@ TEST_F(AtomicFile, AFileAboveTheSizeLimitReadsAsDamagedWithAMessage) {
     EXPECT_NE(error.find("treated as damaged"), std::string::npos) << error;
 }
 
+TEST_F(AtomicFile, AFileOfExactlyTheSizeLimitStillReads) {
+    // A text as long as makes the whole file the limit, to the byte.
+    const std::size_t header = qm::ValueCodec::encode(Value(std::string(1u << 20, 'a'))).size() - (1u << 20);
+    const std::string text(qm::AtomicFile::MAX_VALUE_FILE_BYTES - header, 'a');
+    std::string bytes = qm::ValueCodec::encode(Value(text));
+    ASSERT_EQ(bytes.size(), qm::AtomicFile::MAX_VALUE_FILE_BYTES);
+    fs::path file = dir_ / "progress.dat";
+    write_raw(file, bytes);
+    bool damaged = true;
+    std::string error;
+    Value read = qm::AtomicFile::load_value(file, &error, &damaged);
+    EXPECT_FALSE(damaged) << error;
+    EXPECT_EQ(read, Value(text));
+    // One byte more is past it.
+    write_raw(file, bytes + "x");
+    EXPECT_TRUE(qm::AtomicFile::load_value(file, nullptr, &damaged).is_null());
+    EXPECT_TRUE(damaged);
+}
+
 TEST_F(AtomicFile, ADamagedFileMovedAsideKeepsItsBytesAndOnlyTheNewestThreeCopiesStay) {
     fs::path file = dir_ / "progress.dat";
     std::vector<fs::path> asides;

@@ -130,6 +130,50 @@ TEST(LoanPad, KeysWorkThroughRealClicksAndAreAnnounced) {
     EXPECT_EQ(pad.confirmed, std::vector<std::int64_t>{40});
 }
 
+TEST(LoanPad, TheOpenPadTakesTheKeyboard) {
+    LoanPad pad;
+    std::vector<std::string> keys;
+    pad.loan->key_pressed.connect([&](const std::string& k) { keys.push_back(k); });
+    auto key = [&](SDL_Keycode k, Uint16 mods = 0) {
+        InputEvent down = InputEvent::key_event(k, true, mods);
+        pad.world.tree->dispatch_input(down);
+        InputEvent up = InputEvent::key_event(k, false, mods);
+        pad.world.tree->dispatch_input(up);
+        return down.handled;
+    };
+    // A closed pad hears nothing.
+    EXPECT_FALSE(key(SDLK_5));
+    pad.loan->show_loan(true);
+    pad.world.step(0.5);
+    // The digit row and the keypad alike; Backspace erases.
+    for (SDL_Keycode k : {SDLK_1, SDLK_KP_2, SDLK_0, SDLK_KP_0, SDLK_9, SDLK_BACKSPACE, SDLK_KP_0}) EXPECT_TRUE(key(k));
+    EXPECT_EQ(pad.shown(), "₱12,000");
+    EXPECT_EQ(keys, (std::vector<std::string>{"Key1", "Key2", "Key11", "Key11", "Key9", "Key12", "Key11"}));
+    // Shortcuts are not digits: Ctrl+1 and Alt+Enter (full screen) pass by.
+    EXPECT_FALSE(key(SDLK_1, KMOD_LCTRL));
+    EXPECT_FALSE(key(SDLK_RETURN, KMOD_LALT));
+    EXPECT_TRUE(pad.confirmed.empty());
+    EXPECT_TRUE(key(SDLK_KP_ENTER));
+    EXPECT_EQ(pad.confirmed, std::vector<std::int64_t>{12000});
+    EXPECT_FALSE(pad.loan->showing);
+}
+
+TEST(LoanPad, ARefusalIsToldInWordsForAMoment) {
+    LoanPad pad;
+    pad.loan->show_loan(true);
+    auto* title = pad.loan->get<Label>("Title");
+    EXPECT_FALSE(pad.loan->refusal_label()->visible());
+    pad.loan->refuse("Not enough in tonight's budget: ₱43,889");
+    EXPECT_TRUE(pad.loan->refusal_label()->is_visible_in_tree());
+    EXPECT_EQ(pad.loan->refusal_label()->text(), "Not enough in tonight's budget: ₱43,889");
+    EXPECT_FALSE(title->visible());
+    pad.world.step(Loan::REFUSAL_SECONDS - 0.5);
+    EXPECT_TRUE(pad.loan->refusal_label()->visible());
+    pad.world.step(1);
+    EXPECT_FALSE(pad.loan->refusal_label()->visible());
+    EXPECT_TRUE(title->visible());
+}
+
 TEST(InterestSlider, AmountFollowsTheSliderWithAPercentSign) {
     WidgetWorld world;
     auto* panel = world.place(std::make_unique<Interest>());

@@ -1,7 +1,31 @@
 # The client figures and the player's face are drawn once each
 # (data/characters/<id>.svg); their animation frames are made from that
-# drawing at build time into the build's resource folder.
-set(QM_FIGURES customer1 customer2 customer3 customer4 customer5 monster1 monster2 monster3 player)
+# drawing at build time into the build's resource folder. The clients are
+# those the week rosters name (data/story/week<N>.roster): a client's
+# "figure characters/<id>" line, or its own id when it has none.
+set(QM_FIGURES)
+file(GLOB QM_ROSTERS ${CMAKE_SOURCE_DIR}/data/story/week*.roster)
+list(SORT QM_ROSTERS)
+foreach(roster ${QM_ROSTERS})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${roster})
+  file(STRINGS ${roster} roster_lines REGEX "^[ \t]*(client|figure)[ \t]")
+  set(client "")
+  foreach(line ${roster_lines})
+    if(line MATCHES "^client[ \t]+([a-z0-9_]+)")
+      if(client)
+        list(APPEND QM_FIGURES ${client})
+      endif()
+      set(client ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^[ \t]+figure[ \t]+characters/([a-z0-9_]+)")
+      set(client ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  if(client)
+    list(APPEND QM_FIGURES ${client})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES QM_FIGURES)
+list(APPEND QM_FIGURES player)
 
 set(QM_FIGURE_OUTPUTS)
 foreach(id ${QM_FIGURES})

@@ -71,13 +71,16 @@ if(BUILD_TESTING)
 endif()
 
 # The story file fuzz target: the parser and the checks of what a week's
-# table must hold, seeded with slices of the shipped story files.
+# table must hold, and the roster parser, seeded with slices of the shipped
+# story files.
 set(QM_STORY_FUZZ_SOURCES
   ${CMAKE_SOURCE_DIR}/tests/fuzzstory/fuzz_story_file.cpp
   ${CMAKE_SOURCE_DIR}/src/engine/StoryFileParser.cpp
   ${CMAKE_SOURCE_DIR}/src/engine/StoryTable.cpp
   ${CMAKE_SOURCE_DIR}/src/engine/StoryError.cpp
   ${CMAKE_SOURCE_DIR}/src/engine/StoryChecker.cpp
+  ${CMAKE_SOURCE_DIR}/src/engine/Roster.cpp
+  ${CMAKE_SOURCE_DIR}/src/engine/SceneKeys.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/Portable.cpp)
 set(QM_STORY_FUZZ_BINARY ${CMAKE_BINARY_DIR}/fuzz/fuzz_story_file)
 add_custom_command(
@@ -89,6 +92,8 @@ add_custom_command(
           ${CMAKE_SOURCE_DIR}/src/engine/StoryTable.h
           ${CMAKE_SOURCE_DIR}/src/engine/StoryError.h
           ${CMAKE_SOURCE_DIR}/src/engine/StoryChecker.h
+          ${CMAKE_SOURCE_DIR}/src/engine/Roster.h
+          ${CMAKE_SOURCE_DIR}/src/engine/SceneKeys.h
   COMMENT "Building the story file fuzz target with ${QM_FUZZ_CXX}"
   VERBATIM)
 add_custom_target(fuzz_story_file ALL DEPENDS ${QM_STORY_FUZZ_BINARY})

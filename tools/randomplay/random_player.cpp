@@ -4,7 +4,10 @@
 // random-play and expect-random-play), in a process of its own, so a crash
 // is counted rather than taking the count down with it.
 //
-//   random_player --game PATH [--seeds N] [--first S] [--jobs J] [--dir DIR]
+//   random_player --game PATH [--seeds N] [--first S] [--jobs J] [--dir DIR] [--data-dir DATA]
+//
+// --data-dir hands the game a resource folder of its own (a roster with a
+// client more, say), read before the shipped one.
 //
 // Prints one line per run that did not finish (with the last lines it wrote
 // and where its log is), then the figures:
@@ -67,7 +70,8 @@ std::string last_lines(const std::string& text, int count) {
     return out;
 }
 
-pid_t start(const std::string& game, const fs::path& dir, unsigned long seed, const fs::path& log) {
+pid_t start(const std::string& game, const std::string& data_dir, const fs::path& dir, unsigned long seed,
+            const fs::path& log) {
     fs::path script = dir / ("seed" + std::to_string(seed) + ".qms");
     std::ofstream(script) << "new-game save1\ngoto game/Game\nrandom-play " << seed
                           << "\nexpect-random-play\nexpect-screen game/ContentEnd\nquit\n";
@@ -80,8 +84,14 @@ pid_t start(const std::string& game, const fs::path& dir, unsigned long seed, co
             dup2(fileno(out), 2);
         }
         std::string seed_text = std::to_string(seed);
-        execl(game.c_str(), game.c_str(), "--headless", "--user-dir", user.c_str(), "--fresh-user-dir", "--seed",
-              seed_text.c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
+        std::vector<const char*> args = {game.c_str(), "--headless", "--user-dir", user.c_str(), "--fresh-user-dir",
+                                         "--seed", seed_text.c_str(), "--script", script.c_str()};
+        if (!data_dir.empty()) {
+            args.push_back("--data-dir");
+            args.push_back(data_dir.c_str());
+        }
+        args.push_back(nullptr);
+        execv(game.c_str(), const_cast<char* const*>(args.data()));
         std::_Exit(127);
     }
     return pid;
@@ -101,7 +111,7 @@ Ending ending_of(int status, const std::string& log_text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string game;
+    std::string game, data_dir;
     unsigned long seeds = 1000, first = 1;
     int jobs = 4;
     fs::path dir = fs::temp_directory_path() / "quillmoor-random-player";
@@ -119,9 +129,10 @@ int main(int argc, char** argv) {
         else if (a == "--first") first = std::strtoul(value("--first").c_str(), nullptr, 10);
         else if (a == "--jobs") jobs = std::max(1, std::atoi(value("--jobs").c_str()));
         else if (a == "--dir") dir = value("--dir");
+        else if (a == "--data-dir") data_dir = value("--data-dir");
         else {
-            std::fprintf(stderr,
-                         "usage: random_player --game PATH [--seeds N] [--first S] [--jobs J] [--dir DIR]\n");
+            std::fprintf(stderr, "usage: random_player --game PATH [--seeds N] [--first S] [--jobs J] [--dir DIR] "
+                                 "[--data-dir DATA]\n");
             return 2;
         }
     }
@@ -142,7 +153,7 @@ int main(int argc, char** argv) {
             Run run;
             run.seed = next++;
             run.log = dir / ("seed" + std::to_string(run.seed) + ".log");
-            run.pid = start(game, dir, run.seed, run.log);
+            run.pid = start(game, data_dir, dir, run.seed, run.log);
             running.push_back(run);
         }
         int status = 0;

@@ -29,6 +29,19 @@ namespace qm {
 
 namespace {
 
+// What a player sees: a canvas item, or a canvas layer (a page that lies
+// over every screen), shown together with everything that holds it.
+bool seen(Node* n) {
+    if (auto* ci = dynamic_cast<CanvasItem*>(n)) return ci->is_visible_in_tree();
+    auto* layer = dynamic_cast<CanvasLayer*>(n);
+    if (!layer || !layer->visible()) return false;
+    for (Node* p = n->parent(); p; p = p->parent()) {
+        if (auto* ci = dynamic_cast<CanvasItem*>(p)) return ci->is_visible_in_tree();
+        if (auto* l = dynamic_cast<CanvasLayer*>(p); l && !l->visible()) return false;
+    }
+    return true;
+}
+
 std::string join(const std::vector<std::string>& args, std::size_t from) {
     std::string out;
     for (std::size_t i = from; i < args.size(); ++i) {
@@ -136,8 +149,7 @@ void register_builtins(std::map<std::string, ScriptRunner::Command>& c) {
         std::string why;
         Node* n = r.find_node(a[0], &why);
         if (!n) return why.empty() ? "no node at " + a[0] : why;
-        auto* ci = dynamic_cast<CanvasItem*>(n);
-        if (ci && ci->is_visible_in_tree()) return {};
+        if (seen(n)) return {};
         return "expected " + a[0] + " to be visible, found it hidden";
     };
     c["expect-hidden"] = [](ScriptRunner& r, const std::vector<std::string>& a) -> std::string {
@@ -147,8 +159,7 @@ void register_builtins(std::map<std::string, ScriptRunner::Command>& c) {
         // Not there is hidden too; so is a **/ path that no visible node ends
         // in, but one that several do is a mistake in the script.
         if (!n) return why.find("ambiguous") == std::string::npos ? std::string() : why;
-        auto* ci = dynamic_cast<CanvasItem*>(n);
-        if (!ci || !ci->is_visible_in_tree()) return {};
+        if (!seen(n)) return {};
         return "expected " + a[0] + " to be hidden, found it visible";
     };
     // expect-enabled / expect-disabled NODEPATH: whether a control would
@@ -390,7 +401,7 @@ bool shown(Node* node, Node* top) {
     if (node->is_queued_for_deletion()) return false;
     for (Node* n = node; n; n = n->parent()) {
         if (n->is_queued_for_deletion()) return false;
-        if (auto* ci = dynamic_cast<CanvasItem*>(n)) return ci->is_visible_in_tree();
+        if (dynamic_cast<CanvasItem*>(n) || dynamic_cast<CanvasLayer*>(n)) return seen(n);
         if (n == top) break;
     }
     return true;

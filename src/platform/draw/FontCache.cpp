@@ -6,6 +6,7 @@
 
 #include "platform/draw/PictureCache.h"
 #include "platform/files/Portable.h"
+#include "platform/files/Resources.h"
 
 namespace qm {
 
@@ -57,10 +58,24 @@ const char* FontCache::file_name(FontStyle style) {
 TTF_Font* FontCache::font(int pixel_size, FontStyle style) {
     if (!ttf_ready()) return nullptr;
     pixel_size = std::clamp(pixel_size, 1, 512);
+    // Text is measured word by word: the font of a size and style is found
+    // again without asking the file system, as long as the resource folders
+    // are the ones it was found in.
+    struct Known {
+        std::filesystem::path folders[2];
+        TTF_Font* font = nullptr;
+    };
+    static std::map<std::pair<int, int>, Known> known;
+    const std::filesystem::path& first = PictureCache::resource_dir();
+    const std::filesystem::path& second = Resources::fallback_dir();
+    auto& k = known[{static_cast<int>(style), pixel_size}];
+    if (k.font && k.folders[0].native() == first.native() && k.folders[1].native() == second.native())
+        return k.font;
+    k = {{first, second}, nullptr};
     std::filesystem::path file = PictureCache::file_of(file_name(style));
     std::string key = path_to_utf8(file) + "#" + std::to_string(pixel_size);
     auto& fonts = open_fonts();
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    if (auto it = fonts.find(key); it != fonts.end()) return k.font = it->second;
     TTF_Font* f = TTF_OpenFont(path_to_utf8(file).c_str(), pixel_size);
     if (!f) {
         static std::vector<std::string> told;
@@ -75,6 +90,7 @@ TTF_Font* FontCache::font(int pixel_size, FontStyle style) {
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     }
     fonts[key] = f;
+    k.font = f;
     return f;
 }
 

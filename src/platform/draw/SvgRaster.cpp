@@ -130,6 +130,15 @@ bool find_svg_attribute(const std::string& tag, const std::string& name, std::si
 }
 
 SDL_Surface* rasterise_svg_whole(std::string_view svg, int width, int height) {
+    // SDL_image 2.6 never frees the image it parsed when the document has
+    // no size (16 bytes each time, which the leak checker reports): what
+    // holds no <svg> element at all is refused before it gets there. An
+    // <svg> with neither size nor shapes still meets it; only a newer
+    // SDL_image mends that.
+    if (svg.find("<svg") == std::string_view::npos) {
+        SDL_SetError("Couldn't parse SVG image: the data holds no <svg> element");
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!rw) return nullptr;
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, std::max(0, width), std::max(0, height));

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 
+#include "platform/files/OS.h"
 #include "platform/files/Portable.h"
 
 namespace qm {
@@ -62,14 +65,45 @@ void Resources::put_first(std::filesystem::path dir) {
     f = {std::move(dir), std::move(behind)};
 }
 
+bool Resources::leads_outside(const std::filesystem::path& file, std::filesystem::path* target) {
+    namespace fs = std::filesystem;
+    for (const fs::path* folder : {&dir(), &fallback_dir()}) {
+        if (folder->empty()) continue;
+        auto [in_folder, in_file] = std::mismatch(folder->begin(), folder->end(), file.begin(), file.end());
+        if (in_folder != folder->end() || in_file == file.end()) continue;
+        std::error_code ec;
+        // Nothing there: nothing is read, so nothing leads anywhere.
+        if (!fs::exists(fs::symlink_status(file, ec))) return false;
+        // The folder itself may lie behind a link (a home on another disk).
+        static std::pair<fs::path, fs::path> root_of;
+        if (root_of.first != *folder) root_of = {*folder, fs::weakly_canonical(*folder, ec)};
+        fs::path real = fs::weakly_canonical(file, ec);
+        if (ec) real = file;
+        auto [in_root, in_real] = std::mismatch(root_of.second.begin(), root_of.second.end(), real.begin(), real.end());
+        if (in_root == root_of.second.end()) return false;
+        if (target) *target = real;
+        return true;
+    }
+    return false;
+}
+
 std::filesystem::path Resources::path(const std::string& relative) {
     if (!safe_relative(relative)) return {};
     std::filesystem::path first = dir() / path_from_utf8(relative);
-    if (fallback_dir().empty()) return first;
     std::error_code ec;
-    if (std::filesystem::exists(first, ec)) return first;
-    std::filesystem::path second = fallback_dir() / path_from_utf8(relative);
-    return std::filesystem::exists(second, ec) ? second : first;
+    if (!fallback_dir().empty() && !std::filesystem::exists(first, ec)) {
+        std::filesystem::path second = fallback_dir() / path_from_utf8(relative);
+        if (std::filesystem::exists(second, ec)) first = second;
+    }
+    std::filesystem::path target;
+    if (leads_outside(first, &target)) {
+        static std::set<std::string> told;
+        if (told.insert(path_to_utf8(first)).second)
+            OS::message("The data file " + path_to_utf8(first) + " is a link that leads outside the data folder (to " +
+                        path_to_utf8(target) + "); it is not read. Copy the file into the folder instead.");
+        return {};
+    }
+    return first;
 }
 
 bool Resources::exists(const std::string& relative) {

@@ -31,8 +31,15 @@ public:
     // The folders a binary in `base` reads: its data/, or the source folder
     // its build note names with data/ behind it.
     static std::pair<std::filesystem::path, std::filesystem::path> folders_for(const std::filesystem::path& base);
-    // The full path of a resource given relative to the folder.
+    // The full path of a resource given relative to the folder; empty for a
+    // name that would leave the folder or a file that leads outside it.
     static std::filesystem::path path(const std::string& relative);
+    // Whether `file`, named inside one of the resource folders, really lies
+    // elsewhere: a symbolic link (the file's or a folder's on the way) leads
+    // out of that folder. Such a file is not read, so a data folder someone
+    // hands around never reads what its links point at; `target` gets where
+    // the link leads.
+    static bool leads_outside(const std::filesystem::path& file, std::filesystem::path* target = nullptr);
     static bool exists(const std::string& relative);
     // The picture file for an id without extension (".png" first, then
     // ".svg"), or empty when there is none.

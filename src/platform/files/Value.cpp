@@ -131,6 +131,11 @@ std::int64_t Value::as_int(std::int64_t def) const {
     return def;
 }
 
+std::int64_t count_plus_one(const Value& count) {
+    std::int64_t n = count.as_int();
+    return n == std::numeric_limits<std::int64_t>::max() ? n : n + 1;
+}
+
 double Value::as_real(double def) const {
     if (auto* d = std::get_if<double>(&data_)) return *d;
     if (auto* i = std::get_if<std::int64_t>(&data_)) return static_cast<double>(*i);

@@ -139,4 +139,9 @@ private:
 // scalars, which are plain values).
 bool same_object(const Value& a, const Value& b);
 
+// One more than a stored count (a missing one counts as 0). A count at the top
+// of the range stays there: a counter that has gone that far never wraps
+// round to a negative number.
+std::int64_t count_plus_one(const Value& count);
+
 }  // namespace qm
