@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "game/Globals.h"
+#include "game/Notification.h"
 #include "game/SelfVoicing.h"
+#include "platform/controls/Label.h"
+#include "ui/NotifUI.h"
 #include "globals/ServicesFixture.h"
 #include "platform/audio/AudioServer.h"
 #include "platform/audio/Speech.h"
@@ -104,6 +107,20 @@ TEST_F(SelfVoicingTest, VSwitchesItOnAndOffStoresItAndSaysSo) {
     spoken().clear();
     key(SDLK_b);
     EXPECT_TRUE(spoken().empty());
+}
+
+// A settings file that cannot be written is told to the player, and the
+// settings still hold for the run.
+using SettingsFile = SelfVoicingTest;
+TEST_F(SettingsFile, ThatCannotBeWrittenIsToldToThePlayerAndTheSettingsHold) {
+    std::filesystem::remove(file("config.dat"));
+    std::filesystem::create_directories(file("config.dat") / "in the way");
+    globals().access.captions = true;
+    globals().update_settings();
+    ASSERT_NE(globals().NOTIFY, nullptr);
+    EXPECT_EQ(globals().NOTIFY->panel()->content_label()->text(),
+              "Your settings could not be saved. They hold until you quit.");
+    EXPECT_TRUE(globals().access.captions);
 }
 
 TEST_F(SelfVoicingTest, MusicDucksWhileTheVoiceSpeaksAndComesBackAfter) {
