@@ -68,7 +68,7 @@ TTF_Font* FontCache::font(int pixel_size, FontStyle style) {
     static std::map<std::pair<int, int>, Known> known;
     const std::filesystem::path& first = PictureCache::resource_dir();
     const std::filesystem::path& second = Resources::fallback_dir();
-    auto& k = known[{static_cast<int>(style), pixel_size}];
+    auto& k = known[{static_cast<int>(style) * 2 + (g_reading_face ? 1 : 0), pixel_size}];
     if (k.font && k.folders[0].native() == first.native() && k.folders[1].native() == second.native())
         return k.font;
     k = {{first, second}, nullptr};
