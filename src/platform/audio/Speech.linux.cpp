@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -29,57 +30,67 @@ namespace {
 
 // A thread of a voice's own that works on the newest request only: one
 // posted while another runs waits for it, and a newer one replaces it. The
-// game's frame never waits on a voice.
+// game's frame never waits on a voice, and neither does quitting: a voice
+// stuck in a request is left behind after STOP_WAIT (stuck() then holds),
+// its state kept alive by the thread itself.
 class NewestRequest {
 public:
     using Work = std::function<void(const std::string& text, bool speak)>;
-    explicit NewestRequest(Work work) : work_(std::move(work)), thread_([this] { run(); }) {}
+    static constexpr auto STOP_WAIT = std::chrono::milliseconds(500);
+
+    explicit NewestRequest(Work work) : state_(std::make_shared<State>()) {
+        state_->work = std::move(work);
+        std::thread([state = state_] { run(*state); }).detach();
+    }
     ~NewestRequest() {
-        {
-            std::lock_guard<std::mutex> l(m_);
-            quit_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
+        std::unique_lock<std::mutex> l(state_->m);
+        state_->quit = true;
+        state_->wake.notify_all();
+        stuck_ = !state_->done_cv.wait_for(l, STOP_WAIT, [this] { return state_->done; });
     }
     void post(std::string text, bool speak) {
         {
-            std::lock_guard<std::mutex> l(m_);
-            text_ = std::move(text);
-            speak_ = speak;
-            pending_ = true;
-            busy_ = true;
+            std::lock_guard<std::mutex> l(state_->m);
+            state_->text = std::move(text);
+            state_->speak = speak;
+            state_->pending = true;
+            state_->busy = true;
         }
-        wake_.notify_all();
+        state_->wake.notify_all();
     }
     // A request waits or runs.
-    bool busy() const { return busy_; }
+    bool busy() const { return state_->busy; }
+    // Set by the destructor when the thread did not finish in time.
+    bool stuck() const { return stuck_; }
 
 private:
-    void run() {
-        std::unique_lock<std::mutex> l(m_);
+    struct State {
+        Work work;
+        std::mutex m;
+        std::condition_variable wake, done_cv;
+        std::string text;
+        bool speak = false, pending = false, quit = false, done = false;
+        std::atomic<bool> busy{false};
+    };
+    static void run(State& s) {
+        std::unique_lock<std::mutex> l(s.m);
         for (;;) {
-            wake_.wait(l, [this] { return quit_ || pending_; });
-            if (quit_) return;
-            std::string text = std::move(text_);
-            bool speak = speak_;
-            pending_ = false;
+            s.wake.wait(l, [&] { return s.quit || s.pending; });
+            if (s.quit) break;
+            std::string text = std::move(s.text);
+            bool speak = s.speak;
+            s.pending = false;
             l.unlock();
-            work_(text, speak);
+            s.work(text, speak);
             l.lock();
-            if (!pending_) busy_ = false;
+            if (!s.pending) s.busy = false;
         }
+        s.done = true;
+        s.done_cv.notify_all();
     }
 
-    Work work_;
-    std::mutex m_;
-    std::condition_variable wake_;
-    std::string text_;
-    bool speak_ = false;
-    bool pending_ = false;
-    bool quit_ = false;
-    std::atomic<bool> busy_{false};
-    std::thread thread_;
+    std::shared_ptr<State> state_;
+    bool stuck_ = false;
 };
 
 #if QM_HAVE_SPEECHD
@@ -110,10 +121,14 @@ public:
         spd_set_notification_on(connection_, SPD_CANCEL);
     }
     ~DispatcherBackend() override {
-        // The worker ends before the line it talks on.
+        // The worker ends before the line it talks on. A daemon that stopped
+        // answering keeps its line: closing it would wait on the daemon too.
+        bool stuck = worker_->busy();
         worker_.reset();
-        spd_cancel(connection_);
-        spd_close(connection_);
+        if (!stuck) {
+            spd_cancel(connection_);
+            spd_close(connection_);
+        }
         g_dispatcher_sounding = 0;
     }
     void say(const std::string& text) override {
@@ -137,9 +152,10 @@ private:
 
 std::unique_ptr<Speech::Backend> open_dispatcher(std::string* why) {
     char* error = nullptr;
-    // Threaded, for the begin and end notices; the daemon is started when
-    // it is installed but not running, as every client of it does.
-    SPDConnection* c = spd_open2("quillmoor", "main", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+    // Threaded, for the begin and end notices. A daemon that is not running
+    // is not started: a player with a screen reader has one running, and one
+    // without gets the espeak-ng voice rather than a daemon left behind.
+    SPDConnection* c = spd_open2("quillmoor", "main", nullptr, SPD_MODE_THREADED, nullptr, 0, &error);
     if (!c) {
         *why = std::string("no speech dispatcher answers") + (error ? std::string(" (") + error + ")" : "");
         free(error);
