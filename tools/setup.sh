@@ -11,7 +11,7 @@ PACKAGES=(
   libmsgpack-cxx-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-dejavu-core fonts-dejavu-extra fonts-opendyslexic
+  fonts-dejavu-core fonts-dejavu-extra fonts-dkg-handwriting fonts-opendyslexic
   libspeechd-dev libespeak-ng-dev speech-dispatcher speech-dispatcher-espeak-ng
   librsvg2-bin
   lame

@@ -4,9 +4,11 @@
 
 #include "game/SelfVoicing.h"
 #include "platform/controls/BoxContainer.h"
+#include "platform/controls/ColorRect.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/scene/Tween.h"
 #include "ui/ChoiceButton.h"
+#include "ui/OfficeLook.h"
 
 namespace qm {
 
@@ -14,12 +16,28 @@ Choices::Choices() : Control("Choices") {
     set_custom_minimum_size(SIZE);
     set_size(SIZE);
     set_mouse_filter(MouseFilter::Ignore);
+    // The list stands on the office's panel, as the loan pad does, so the
+    // room behind (the shelf, the door) never shows through the buttons.
+    BACKING = office_look::add_backing(*this, SIZE, 8, "Backing");
+    SHADOW = get<ColorRect>("Shadow");
     VBOX = add<VBoxContainer>("VBox");
-    VBOX->set_separation(14);
+    VBOX->set_separation(SEPARATION);
     VBOX->set_mouse_filter(MouseFilter::Ignore);
-    VBOX->set_rect(Rect2(0, 0, SIZE.x, SIZE.y));
+    VBOX->set_rect(Rect2(PADDING, PADDING, SIZE.x - 2 * PADDING, SIZE.y - 2 * PADDING));
     TWEEN = add<Tween>("Tween");
     visibility_changed.connect(this, [this] { announce_later(); });
+    fit_backing();
+}
+
+void Choices::fit_backing() {
+    const std::vector<ChoiceButton*> list = buttons();
+    double height = 0;
+    for (ChoiceButton* b : list) height += b->minimum_size().y;
+    if (!list.empty()) height += SEPARATION * static_cast<double>(list.size() - 1) + 2 * PADDING;
+    for (ColorRect* part : {BACKING, SHADOW}) {
+        part->set_visible(!list.empty());
+        part->set_size({SIZE.x, std::min(height, SIZE.y)});
+    }
 }
 
 Choices::~Choices() = default;
@@ -37,6 +55,17 @@ ChoiceButton* Choices::make_button(const std::string& text, const std::string& k
         button);
     TWEEN->start();
     announce_later();
+    if (buttons().size() == 1) {
+        // The panel comes up with the first button.
+        for (ColorRect* part : {BACKING, SHADOW}) {
+            part->set_modulate({1, 1, 1, 0});
+            TWEEN->interpolate_color(
+                "intro", [part](Color c) { part->set_modulate(c); }, {1, 1, 1, 0}, Color::white(), INTRO_SECONDS, 0,
+                part);
+        }
+        TWEEN->start();
+    }
+    fit_backing();
     if (handler) {
         if (receiver)
             button->clicked.connect(receiver, std::move(handler));
@@ -49,6 +78,7 @@ ChoiceButton* Choices::make_button(const std::string& text, const std::string& k
 void Choices::clear_buttons() {
     for (const auto& child : VBOX->children())
         if (dynamic_cast<ChoiceButton*>(child.get())) child->queue_free();
+    fit_backing();
 }
 
 void Choices::announce_later() {

@@ -4,7 +4,9 @@
 // offers. The office fills it with make_button, hears each pick through the
 // handler it names, and empties it with clear_buttons; a picked button stays
 // in the list (disabled by the office).
-// Nodes: VBox (the column of buttons).
+// The column stands on the office's panel (Backing, with its Shadow), as
+// tall as the buttons it holds and hidden when there are none.
+// Nodes: Shadow, Backing, VBox (the column of buttons).
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 namespace qm {
 
 class ChoiceButton;
+class ColorRect;
 class Tween;
 class VBoxContainer;
 
@@ -22,6 +25,8 @@ public:
     static constexpr Vec2 SIZE{700, 640};
     static constexpr double INTRO_SECONDS = 0.3;
     static constexpr double INTRO_STAGGER = 0.06;
+    static constexpr double PADDING = 22;
+    static constexpr double SEPARATION = 14;
 
     Choices();
     ~Choices() override;
@@ -42,14 +47,20 @@ public:
 
     VBoxContainer* vbox() const { return VBOX; }
 
+    ColorRect* backing() const { return BACKING; }
+
 protected:
     void _process(double delta) override;
 
 private:
+    void fit_backing();
     // Read aloud (self-voicing) the next frame the list shows, once the
     // office has made its buttons.
     void announce_later();
     bool announce_ = false;
+
+    ColorRect* BACKING = nullptr;
+    ColorRect* SHADOW = nullptr;
     VBoxContainer* VBOX = nullptr;
     Tween* TWEEN = nullptr;
 };

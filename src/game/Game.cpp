@@ -554,6 +554,7 @@ void Game::ending_scene() {
         return;
     }
     std::string who = client();
+    if (Sound* sound = Sound::get()) sound->play_sting(Sound::STING_CLIENT_LEAVING);
     ending_ = true;
     pay_out();
     ENC->save_goals();
@@ -793,6 +794,8 @@ void Game::_on_Loan_confirmed(std::int64_t amount) {
     Globals* g = globals();
     std::int64_t budget = g ? g->budget : 0;
     if (budget >= amount) {
+        if (Sound* sound = Sound::get())
+            sound->play_sting(amount > 0 ? Sound::STING_LOAN_CONFIRMED : Sound::STING_LOAN_REFUSED);
         std::string who = client();
         ENC->update_info(who, "received", amount);
         std::string key = amount_band(who, amount, ENC->get_info(who).get("target").as_int());

@@ -16,8 +16,12 @@ namespace qm {
 
 namespace {
 
-constexpr Vec2 KEY_SIZE{128, 92};
+constexpr Vec2 KEY_SIZE{128, 84};
+// Confirm stands apart from the last row of keys, so it reads as the way on.
+constexpr double CONFIRM_GAP = 30;
+constexpr double CONFIRM_HEIGHT = 80;
 constexpr double KEY_GAP = 16;
+constexpr double NUMPAD_TOP = 220;
 constexpr double MARGIN = 42;
 constexpr int REFUSAL_SIZE = 25;
 // What each key shows; the names are what the pad is wired by.
@@ -57,7 +61,7 @@ Loan::Loan() : Control("Loan") {
     NUMPAD->set_separation(KEY_GAP, KEY_GAP);
     NUMPAD->set_mouse_filter(MouseFilter::Ignore);
     const double pad_width = 3 * KEY_SIZE.x + 2 * KEY_GAP;
-    NUMPAD->set_position({(SIZE.x - pad_width) / 2, 220});
+    NUMPAD->set_position({(SIZE.x - pad_width) / 2, NUMPAD_TOP});
     for (int i = 0; i < 12; ++i) {
         auto* key = NUMPAD->add<Button>("Key" + std::to_string(i + 1), KEY_TEXTS[i]);
         key->set_look(office_look::key());
@@ -69,7 +73,8 @@ Loan::Loan() : Control("Loan") {
     CONFIRM = add<Button>("ConfirmLoan", "Confirm");
     CONFIRM->set_look(office_look::confirm());
     CONFIRM->set_focus_mode(FocusMode::All);
-    CONFIRM->set_rect(Rect2((SIZE.x - pad_width) / 2, SIZE.y - 40 - 84, pad_width, 84));
+    const double keys_bottom = NUMPAD_TOP + 4 * KEY_SIZE.y + 3 * KEY_GAP;
+    CONFIRM->set_rect(Rect2((SIZE.x - pad_width) / 2, keys_bottom + CONFIRM_GAP, pad_width, CONFIRM_HEIGHT));
     CONFIRM->pressed.connect(this, [this] { _on_ConfirmLoan_pressed(); });
 
     ANIM = add<AnimationPlayer>("Anim");

@@ -65,7 +65,7 @@ Disclaimer::Disclaimer() : Control("Disclaimer") {
     NOTIFICATION->set_text(TEXT);
 
     CONTINUE = add<Button>("Continue", "Continue");
-    CONTINUE->set_look(story_look::nav_button());
+    CONTINUE->set_look(waiting_look());
     CONTINUE->set_font_size(30);
     CONTINUE->set_rect(Rect2(at.x + std::floor((PANEL_SIZE.x - 300) / 2), at.y + PANEL_SIZE.y - 130, 300, 72));
     CONTINUE->pressed.connect(this, [this] { _on_Continue_pressed(); });
@@ -80,6 +80,24 @@ Disclaimer::Disclaimer() : Control("Disclaimer") {
     ANIM->add_animation("reveal", REVEAL_SECONDS)
         .track([label](double n) { label->set_visible_characters(static_cast<int>(std::floor(n))); },
                {{0, 0}, {REVEAL_SECONDS, total}});
+    // Continue looks live only once it goes on.
+    ANIM->animation_finished.connect(this, [this](const std::string&) { CONTINUE->set_look(live_look()); });
+}
+
+ButtonLook Disclaimer::live_look() {
+    ButtonLook b = story_look::nav_button();
+    b.font_size = 30;
+    return b;
+}
+
+// While the text is still being revealed a press only clicks, so the button
+// wears its disabled look in every state (it still takes the press, which
+// plays its sound).
+ButtonLook Disclaimer::waiting_look() {
+    ButtonLook b = live_look();
+    b.normal = b.hover = b.pressed = b.disabled;
+    b.font_color = b.font_color_hover = b.font_color_pressed = b.font_color_disabled;
+    return b;
 }
 
 Disclaimer::~Disclaimer() = default;

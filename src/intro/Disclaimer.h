@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/controls/Control.h"
+#include "platform/draw/Theme.h"
 
 namespace qm {
 
@@ -31,6 +32,9 @@ public:
     RichTextLabel* notification() const { return NOTIFICATION; }
     AnimationPlayer* anim() const { return ANIM; }
     Button* continue_button() const { return CONTINUE; }
+    // Continue's look once it leads on, and while the reveal still runs.
+    static ButtonLook live_look();
+    static ButtonLook waiting_look();
 
 protected:
     void _enter_tree() override;

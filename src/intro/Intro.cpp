@@ -25,7 +25,7 @@ constexpr double W = Renderer::CANVAS_WIDTH;
 constexpr double H = Renderer::CANVAS_HEIGHT;
 constexpr Color INK{0.043, 0.063, 0.125};
 constexpr Color BONE{0.937, 0.902, 0.824};
-constexpr Color SODIUM{1.0, 0.702, 0.278};
+constexpr Color AMBER_CORE{1.0, 0.851, 0.541};
 constexpr const char* JINGLE = "assets/audio/logo_jingle.wav";
 
 }  // namespace
@@ -65,11 +65,14 @@ Intro::Intro(BuildSettings settings) : Control("Intro"), settings_(std::move(set
     studio->set_align(HAlign::Center);
     studio->set_rect(Rect2(-600, 220, 1200, 70));
     studio->set_mouse_filter(MouseFilter::Ignore);
+    // Read at a glance under the name: large enough, lamp-bright, and up
+    // almost as soon as the name is.
     auto* presents = logo->add<Label>("Presents", "presents");
-    presents->set_font_size(28);
-    presents->set_font_color(SODIUM);
+    presents->set_font_size(40);
+    presents->set_font_color(AMBER_CORE);
+    presents->set_shadow_color({0, 0, 0, 0.7});
     presents->set_align(HAlign::Center);
-    presents->set_rect(Rect2(-600, 300, 1200, 40));
+    presents->set_rect(Rect2(-600, 298, 1200, 54));
     presents->set_mouse_filter(MouseFilter::Ignore);
 
     LOGOJINGLE = add<AudioPlayer>("LogoJingle");
@@ -87,7 +90,7 @@ Intro::Intro(BuildSettings settings) : Control("Intro"), settings_(std::move(set
         .track(alpha(mark), {{0, 0}, {0.6, 1}, {2.2, 1}, {L, 0}})
         .track([mark](double y) { mark->set_position({0, y}); }, {{0, 40}, {0.6, 0}})
         .track(alpha(studio), {{0, 0}, {0.7, 0}, {1.2, 1}, {2.2, 1}, {L, 0}})
-        .track(alpha(presents), {{0, 0}, {1.1, 0}, {1.5, 1}, {2.2, 1}, {L, 0}});
+        .track(alpha(presents), {{0, 0}, {0.9, 0}, {1.3, 1}, {2.2, 1}, {L, 0}});
     ANIM->animation_finished.connect(this, [this](const std::string& name) {
         if (name == "intro") start_load(false);
     });

@@ -1,6 +1,7 @@
 #include "marketing/Ads.h"
 
 #include "platform/controls/Button.h"
+#include "platform/controls/ColorRect.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/TextureButton.h"
 #include "platform/files/OS.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr Vec2 TILE_SIZE{300, 132};
 constexpr double CLOSE_SIZE = 34;
+constexpr double CAPTION_H = 62;
 constexpr double GAP = 20;
 constexpr double INTRO_TOP_SECONDS = 0.45;
 
@@ -70,18 +72,22 @@ TextureButton* Ads::make_tile(const std::string& name, const std::string& pictur
     tile->set_size(TILE_SIZE);
     tile->set_accessible_name(title + ", another game of ours: " + line + ". Opens its store page.");
 
+    // The words stand on a strip of night at the foot of the tile, inside
+    // its edge, so the picture above stays clear.
+    auto* strip = tile->add<ColorRect>("Caption", Color(0.043, 0.063, 0.125, 0.84));
+    strip->set_rect(Rect2(2, TILE_SIZE.y - CAPTION_H, TILE_SIZE.x - 4, CAPTION_H - 2));
+    strip->set_mouse_filter(MouseFilter::Ignore);
     auto* heading = tile->add<Label>("Title", title);
     heading->set_font(FontStyle::Bold);
-    heading->set_font_size(30);
+    heading->set_font_size(20);
     heading->set_font_color(theme::accent_bright);
-    heading->set_shadow_color({0, 0, 0, 0.8});
-    heading->set_rect(Rect2(16, TILE_SIZE.y - 74, TILE_SIZE.x - 32, 36));
+    heading->set_rect(Rect2(12, TILE_SIZE.y - CAPTION_H + 2, TILE_SIZE.x - 24, 24));
     heading->set_mouse_filter(MouseFilter::Ignore);
     auto* tagline = tile->add<Label>("Line", line);
-    tagline->set_font_size(15);
+    tagline->set_font_size(13);
     tagline->set_font_color(theme::text);
-    tagline->set_shadow_color({0, 0, 0, 0.8});
-    tagline->set_rect(Rect2(16, TILE_SIZE.y - 34, TILE_SIZE.x - 32, 22));
+    tagline->set_autowrap(true);
+    tagline->set_rect(Rect2(12, TILE_SIZE.y - CAPTION_H + 26, TILE_SIZE.x - 24, CAPTION_H - 28));
     tagline->set_mouse_filter(MouseFilter::Ignore);
 
     *close = add<Button>(name + "Close", "X");

@@ -2,6 +2,7 @@
 
 #include "debug/Debug.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/files/Resources.h"
 
 namespace qm {
 
@@ -22,6 +23,8 @@ Sound::Sound() : Node("Sound") {
         player->set_streamed(true);
     }
     for (int n = 1; n <= EFFECT_CHANNELS; ++n) add<AudioPlayer>("effects" + std::to_string(n))->set_bus("effects");
+    STING = add<AudioPlayer>("Sting");
+    STING->set_bus("effects");
 }
 
 Sound::~Sound() {
@@ -60,6 +63,16 @@ void Sound::change_effects(const std::string& resource_path, int channel) {
 
 void Sound::stop_bgm(int channel) {
     if (AudioPlayer* player = channel_or_message("bgm", channel)) player->stop();
+}
+
+void Sound::play_sting(const std::string& id) {
+    const std::string path = sting_path(id);
+    if (!Resources::exists(path)) {
+        dprint("No sting " + path + "; none played.");
+        return;
+    }
+    STING->set_stream(path);
+    STING->play();
 }
 
 void Sound::stop_effects(int channel) {

@@ -30,6 +30,17 @@ public:
     void stop_bgm(int channel);
     void stop_effects(int channel);
 
+    // The office's short stings, on the effects bus: "loan_confirmed",
+    // "loan_refused" and "client_leaving" play assets/audio/sting_<id>.wav.
+    // A new sting cuts the one still sounding; an id without a file is
+    // silent.
+    static constexpr const char* STING_LOAN_CONFIRMED = "loan_confirmed";
+    static constexpr const char* STING_LOAN_REFUSED = "loan_refused";
+    static constexpr const char* STING_CLIENT_LEAVING = "client_leaving";
+    static std::string sting_path(const std::string& id) { return "assets/audio/sting_" + id + ".wav"; }
+    void play_sting(const std::string& id);
+    AudioPlayer* STING = nullptr;
+
     AudioPlayer* CLICK = nullptr;
     // The player of music or effects channel n, or null when there is none.
     AudioPlayer* bgm(int channel) const;

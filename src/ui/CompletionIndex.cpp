@@ -1,8 +1,11 @@
 #include "ui/CompletionIndex.h"
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <memory>
 
+#include "characters/CharacterScenes.h"
 #include "engine/Roster.h"
 #include "engine/StoryLook.h"
 #include "game/Globals.h"
@@ -30,6 +33,9 @@ constexpr double H = Renderer::CANVAS_HEIGHT;
 constexpr double ROW_GAP = 28;
 constexpr double FIGURE_GAP = 24;
 constexpr Vec2 ENDSCENE_SIZE{340, 72};
+constexpr double ENDSCENE_GAP = 70;
+constexpr double BOTTOM_MARGIN = 40;
+constexpr const char* UNKNOWN_NAME = "Client";
 
 constexpr Color BACKDROP{0.043, 0.063, 0.125};
 constexpr Color BAND_COLOR{0.071, 0.102, 0.2};
@@ -89,6 +95,7 @@ CompletionIndex::CompletionIndex() : Control("CompletionIndex") {
     ENDSCENE->pressed.connect(this, [this] { _on_EndScene_pressed(); });
 
     TWEEN = add<Tween>("Tween");
+    for (const char* part : {"Title", "Summary", "Band", "V"}) base_y_[part] = get<Control>(part)->position().y;
 }
 
 void CompletionIndex::_ready() {
@@ -101,13 +108,12 @@ void CompletionIndex::_ready() {
                       (figures == 1 ? " client" : " clients") + " left with what they truly needed");
 
     for (int i = 0; i < figures; ++i) add_entry();
-    // The band holds the rows in use; the way on sits under it.
-    const int rows = ROW2->child_count() > 0 ? 2 : 1;
-    ROW2->set_visible(rows == 2);
-    const double band_height = rows * CompletionIndexPerson::SIZE.y + (rows - 1) * ROW_GAP + 80;
-    BAND->set_size({W, band_height});
-    BAND->get<ColorRect>("Rule2")->set_position({0, band_height - 2});
-    ENDSCENE->set_position({(W - ENDSCENE_SIZE.x) / 2, BAND_TOP + band_height + 70});
+    const std::vector<std::string> clients = clients_of_week();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string client = i < clients.size() ? clients[i] : std::string();
+        entries[i]->set_client(client, shown_name(client));
+    }
+    layout_rows();
 
     // One figure comes up every step; then one mark every step; then the way on.
     double at = 0;
@@ -127,6 +133,83 @@ void CompletionIndex::_ready() {
     }
     TWEEN->interpolate_callback("done", at, [this] { ENDSCENE->show(); }, this);
     TWEEN->start();
+}
+
+void CompletionIndex::layout_rows() {
+    // The band holds the rows in use; the way on sits under it, and never
+    // lower than the canvas allows, however many rows there are.
+    const int rows = ROW2->child_count() > 0 ? 2 : 1;
+    ROW2->set_visible(rows == 2);
+    const double band_height = rows * CompletionIndexPerson::SIZE.y + (rows - 1) * ROW_GAP + 80;
+    BAND->set_size({W, band_height});
+    BAND->get<ColorRect>("Rule2")->set_position({0, band_height - 2});
+    const double lowest = H - ENDSCENE_SIZE.y - BOTTOM_MARGIN;
+    // One row leaves room: the whole composition moves down to the middle.
+    const double drop = std::max(0.0, (lowest - (BAND_TOP + band_height + ENDSCENE_GAP)) / 2);
+    for (Control* part : {get<Control>("Title"), static_cast<Control*>(SUMMARY), static_cast<Control*>(BAND),
+                          get<Control>("V")})
+        if (part) part->set_position({0, base_y_.at(part->name()) + drop});
+    const double below_band = BAND_TOP + drop + band_height + ENDSCENE_GAP;
+    ENDSCENE->set_position({(W - ENDSCENE_SIZE.x) / 2, std::min(below_band, lowest)});
+}
+
+std::vector<std::string> CompletionIndex::clients_of_week() {
+    std::vector<std::string> clients;
+    Save* save = Save::get();
+    Globals* globals = Globals::get();
+    if (save && globals) {
+        Value targets = save->data.get("progress").get("goals").get(globals->week).get("targets");
+        if (targets.is_dict())
+            for (const auto& entry : targets.items()) clients.push_back(entry.first.as_string());
+    }
+    if (clients.empty()) {
+        // No targets stored: the week's roster, in the order it lists them.
+        if (auto roster = Roster::for_week(Globals::week_in_play("the completion figures")))
+            for (const RosterClient& client : roster->clients()) clients.push_back(client.id);
+        if (clients.empty()) clients = client_ids();
+        return clients;
+    }
+    // The marks fall on the first figures, one per client who got what they
+    // truly needed: those clients stand first, so each mark lands on its own
+    // client's portrait (the rest keep the targets' order).
+    Value targets = save->data.get("progress").get("goals").get(globals->week).get("targets");
+    std::stable_partition(clients.begin(), clients.end(), [&targets](const std::string& client) {
+        Value record = targets.get(client);
+        const std::int64_t received = record.get("received").as_int(0);
+        const std::int64_t need = record.get("need").as_int(0);
+        return received > 0 && need != 0 && received >= need;
+    });
+    return clients;
+}
+
+std::string CompletionIndex::shown_name(const std::string& client) {
+    if (client.empty()) return UNKNOWN_NAME;
+    // A client's name is learned at the desk: one who never got as far as a
+    // decision stays a client.
+    Save* save = Save::get();
+    Globals* globals = Globals::get();
+    if (!globals) return UNKNOWN_NAME;
+    if (save) {
+        Value record =
+            save->data.get("progress").get("goals").get(globals->week).get("targets").get(client);
+        if (record.is_dict() && record.get("received").is_null() && record.get("reason").is_null())
+            return UNKNOWN_NAME;
+    }
+    auto roster = Roster::for_week(globals->week);
+    const RosterClient* known = roster ? roster->find(client) : nullptr;
+    if (!known) return UNKNOWN_NAME;
+    const Value* name = globals->true_names.find(known->tag);
+    if (!name || !name->is_string() || name->as_string() == "CLIENT") return UNKNOWN_NAME;
+    return known_as(name->as_string());
+}
+
+std::string CompletionIndex::known_as(const std::string& full) {
+    std::size_t open = full.find('"');
+    std::size_t close = open == std::string::npos ? open : full.find('"', open + 1);
+    if (close == std::string::npos) return full;
+    std::string surname = full.substr(close + 1);
+    surname.erase(0, surname.find_first_not_of(' '));
+    return full.substr(open + 1, close - open - 1) + (surname.empty() ? "" : " " + surname);
 }
 
 CompletionIndexPerson* CompletionIndex::add_entry() {

@@ -7,6 +7,7 @@
 // the scene manager, or goes back to the office when none is earned.
 // Input: temp_comp_index of Globals ({"index", "max", "need"}).
 // Nodes: V/1 and V/2 (the rows of figures), EndScene.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,11 +51,24 @@ public:
 
     void _on_EndScene_pressed();
 
+    // The clients the figures stand for, in order: the week's targets (or
+    // the usual eight when the save holds none), those who got what they
+    // truly needed first, so the marks fall on them.
+    static std::vector<std::string> clients_of_week();
+    // The name under a client's figure: the one the player learned.
+    static std::string shown_name(const std::string& client);
+    // The name a client goes by, where a card or a column has no room for
+    // the whole: 'Rosalinda "Rosie" Dimaculangan' is Rosie Dimaculangan.
+    static std::string known_as(const std::string& full_name);
+
 protected:
     void _ready() override;
     void _unhandled_input(InputEvent& event) override;
 
 private:
+    void layout_rows();
+
+    std::map<std::string, double> base_y_;
     Label* SUMMARY = nullptr;
     ColorRect* BAND = nullptr;
 };

@@ -58,6 +58,9 @@ gallery::gallery() : Control("gallery") {
         auto* row = rows->add<HBoxContainer>(std::to_string(n));
         row->set_separation(BUTTON_GAP);
         row->set_mouse_filter(MouseFilter::Ignore);
+        // A short row stands in the middle of the band, not at its left end.
+        row->set_custom_minimum_size({SCROLL_RECT.size.x, 0});
+        row->set_alignment(BoxContainer::Alignment::Center);
         ROWS.push_back(row);
     }
 

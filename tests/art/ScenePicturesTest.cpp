@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -92,6 +93,44 @@ TEST(ScenePictures, TheShippedListHasNoErrorsAndEveryPartExists) {
     reload_scene_compositions();
     const auto& book = scene_compositions();
     for (const auto& e : book.errors) ADD_FAILURE() << e;
+}
+
+// The scene manager's Skip stands in the top-right corner of every picture;
+// no figure or prop of a composition may stand under it. (Backdrops keep the
+// corner quiet by drawing; a window frame laid over the whole picture is
+// only wood there.)
+TEST(ScenePictures, NoFigureOrPropStandsInTheCornerKeptForSkip) {
+    constexpr Rect2 CORNER{1660, 0, 260, 140};
+    constexpr double STEP = 8;  // one tested pixel for 8×8 of the canvas
+    const std::set<std::string> frames = {"props/window_pane"};
+    reload_scene_compositions();
+    std::map<std::string, testing::Pixels> drawn;
+    for (const auto& [key, picture] : scene_compositions().pictures) {
+        for (const SceneLayer& layer : picture.layers) {
+            if (layer.kind != SceneLayer::Kind::Part) continue;
+            if (layer.part.rfind("backdrops/", 0) == 0 || layer.part.rfind("overlays/", 0) == 0) continue;
+            if (frames.count(layer.part)) continue;
+            const Vec2 size = part_size(layer.part) * layer.scale;
+            const Rect2 box{layer.at.x - size.x / 2, layer.at.y - size.y, size.x, size.y};
+            if (box.end().x <= CORNER.position.x || box.position.y >= CORNER.end().y) continue;
+            const int w = std::max(1, static_cast<int>(size.x / STEP));
+            const int h = std::max(1, static_cast<int>(size.y / STEP));
+            const std::string id = layer.part + "@" + std::to_string(w) + "x" + std::to_string(h);
+            if (!drawn.count(id)) drawn[id] = testing::rasterise(part_picture(layer.part), w, h);
+            const testing::Pixels& px = drawn[id];
+            ASSERT_GT(px.w, 0) << layer.part;
+            int inside = 0;
+            for (int y = 0; y < px.h; ++y)
+                for (int x = 0; x < px.w; ++x) {
+                    if (px.rgba[(static_cast<std::size_t>(y) * px.w + x) * 4 + 3] < 40) continue;
+                    const double fx = layer.flip ? px.w - 1 - x : x;
+                    const Vec2 at{box.position.x + (fx + 0.5) * box.size.x / px.w,
+                                  box.position.y + (y + 0.5) * box.size.y / px.h};
+                    if (CORNER.has_point(at)) ++inside;
+                }
+            EXPECT_EQ(inside, 0) << key << ": " << layer.part << " (line " << layer.line << ") reaches into the corner";
+        }
+    }
 }
 
 TEST(ScenePictures, PictureKeysAreCutAtTheDuplicateMarkAndLoseTheCutscenePrefix) {

@@ -155,6 +155,9 @@ TEST_F(DisclaimerScreen, ContinueDuringTheRevealOnlyPlaysItsSound) {
     EXPECT_GT(shown, 0);
     EXPECT_LT(shown, d->notification()->get_total_character_count());
 
+    // It looks disabled while it only clicks, and live once it leads on.
+    EXPECT_EQ(d->continue_button()->look(), Disclaimer::waiting_look());
+    EXPECT_NE(Disclaimer::waiting_look(), Disclaimer::live_look());
     EXPECT_EQ(run_script("click Continue\n", 1), "");
     EXPECT_TRUE(d->get<AudioPlayer>("Sfx")->is_playing());
     EXPECT_EQ(changes_, 0);
@@ -163,6 +166,7 @@ TEST_F(DisclaimerScreen, ContinueDuringTheRevealOnlyPlaysItsSound) {
     // "next" shows the whole text at once; a second one does nothing.
     press_next();
     EXPECT_FALSE(d->anim()->is_playing());
+    EXPECT_EQ(d->continue_button()->look(), Disclaimer::live_look());
     EXPECT_EQ(d->notification()->visible_characters(), d->notification()->get_total_character_count());
     press_next();
     EXPECT_EQ(changes_, 0);
@@ -187,6 +191,7 @@ TEST_F(DisclaimerScreen, StartsHiddenAndLeadsAPrototypeToTheOffice) {
     count_changes();
     run_for(Disclaimer::REVEAL_SECONDS + 0.1);
     EXPECT_EQ(changes_, 0);  // the reveal alone goes nowhere
+    EXPECT_EQ(d->continue_button()->look(), Disclaimer::live_look());
     d->_on_Continue_pressed();
     EXPECT_EQ(changes_, 1);
     EXPECT_EQ(next_scene(), "\"game/Game\"");

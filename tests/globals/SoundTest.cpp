@@ -66,5 +66,27 @@ TEST_F(SoundService, TheBuiltClickIsAShortSound) {
     tree_.reset();
 }
 
+TEST_F(SoundService, TheOfficeStingsAreBuiltShortAndPlayOnTheEffectsBus) {
+    AudioServer silent(true);
+    start();
+    Sound& sound = *Sound::get();
+    EXPECT_EQ(sound.STING->bus(), "effects");
+    for (const char* id : {Sound::STING_LOAN_CONFIRMED, Sound::STING_LOAN_REFUSED, Sound::STING_CLIENT_LEAVING}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(Resources::exists(Sound::sting_path(id))) << "build the target qm_jingles";
+        sound.play_sting(id);
+        EXPECT_TRUE(sound.STING->is_playing());
+        EXPECT_EQ(sound.STING->stream_path(), Sound::sting_path(id));
+        if (silent.can_decode()) {
+            EXPECT_GT(sound.STING->length_seconds(), 0.5);
+            EXPECT_LT(sound.STING->length_seconds(), 3.0);
+        }
+    }
+    // An id without a file leaves the last sting as it was.
+    sound.play_sting("no_such_sting");
+    EXPECT_EQ(sound.STING->stream_path(), Sound::sting_path(Sound::STING_CLIENT_LEAVING));
+    tree_.reset();
+}
+
 }  // namespace
 }  // namespace qm

@@ -133,8 +133,50 @@ TEST(ScoreParser, EveryTrackOfTheMusicTableHasAScoreThatParses) {
         ASSERT_TRUE(std::filesystem::exists(score_path));
         Score score;
         EXPECT_NO_THROW(score = ScoreParser::load(score_path));
-        // The game keeps each decoded track in memory: 30 to 50 seconds each.
-        EXPECT_GE(score.seconds(), 30);
-        EXPECT_LE(score.seconds(), 50);
+        // Two and a half minutes at least before a track repeats; the game
+        // keeps each decoded track in memory, so four at most.
+        EXPECT_GE(score.seconds(), 150);
+        EXPECT_LE(score.seconds(), 240);
+    }
+}
+
+TEST(ScoreParser, PhrasesPlayWhereTheyAreNamedAndMayBeMovedBySemitones) {
+    // Bars of 3: the phrase is one bar, played as written, a fifth up and
+    // twice through its repeat.
+    Score score = ScoreParser::parse(kHeader +
+                                         "phrase theme\n"
+                                         "  C4:q E4 G4 |\n"
+                                         "phrase rests\n"
+                                         "  r:3 *2\n"
+                                         "voice tune lead\n"
+                                         "  @theme @theme^7\n"
+                                         "voice other lead\n"
+                                         "  @rests\n",
+                                     "ok.score");
+    ASSERT_EQ(score.voices.size(), 2u);
+    const auto& notes = score.voices[0].notes;
+    ASSERT_EQ(notes.size(), 6u);
+    const int expected[] = {60, 64, 67, 67, 71, 74};
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        EXPECT_EQ(notes[i].midi, expected[i]) << i;
+        EXPECT_DOUBLE_EQ(notes[i].beat, static_cast<double>(i));
+    }
+    EXPECT_TRUE(score.voices[1].notes.empty());
+    EXPECT_DOUBLE_EQ(score.voices[1].length, 6);
+
+    struct Bad {
+        std::string lines;
+        const char* says;
+    };
+    for (const Bad& bad : std::vector<Bad>{
+             {"voice tune lead\n  @nothing\n", "bad.score:12: unknown phrase 'nothing'"},
+             {"phrase a\n  C4:q @a\nvoice tune lead\n  @a\n", "plays itself"},
+             {"phrase a\n  C4:3\nphrase a\n  D4:3\n", "bad.score:13: phrase 'a' is defined twice"},
+             {"phrase a\n  C4:3 *2\nvoice tune lead\n  @a^1.5\n", "whole semitones"},
+             // A phrase that breaks a bar is told at the bar line it breaks.
+             {"phrase a\n  C4:q D4 |\nvoice tune lead\n  @a @a\n", "bar 1 of voice 'tune' holds 2 beats"},
+         }) {
+        SCOPED_TRACE(bad.lines);
+        EXPECT_NE(parse_error(kHeader + bad.lines).find(bad.says), std::string::npos) << parse_error(kHeader + bad.lines);
     }
 }

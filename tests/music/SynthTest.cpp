@@ -121,9 +121,11 @@ TEST(LoopMeter, MeasuresPeakRmsAndTheSeam) {
     EXPECT_NEAR(f.peak_db, -6.02, 0.05);
     EXPECT_NEAR(f.rms_db, -9.03, 0.05);
     EXPECT_LE(f.seam_step, f.largest_step + 1e-6);
+    EXPECT_LE(f.seam_window_step, f.largest_step + 1e-6);
     // Cut mid-cycle, the same tone clicks at its seam.
     s.resize(s.size() - 2 * 25);
     EXPECT_GT(LoopMeter::measure(s).seam_step, 2 * LoopMeter::measure(s).largest_step);
+    EXPECT_GT(LoopMeter::measure(s).seam_window_step, 2 * LoopMeter::measure(s).largest_step);
 }
 
 TEST(WavWriter, WritesA16BitStereoHeaderAndClipsOutOfRangeSamples) {

@@ -22,10 +22,12 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/Gui.h"
 #include "platform/controls/Label.h"
+#include "platform/audio/AudioPlayer.h"
 #include "platform/controls/RichTextLabel.h"
 #include "platform/draw/AnimatedSprite.h"
 #include "platform/input/InputEvent.h"
 #include "platform/scene/AnimationPlayer.h"
+#include "sound/Sound.h"
 #include "ui/ChoiceButton.h"
 
 namespace qm::testing {
@@ -179,6 +181,8 @@ TEST_F(EncounterTest, ARefusedClientGivesAReasonAndLeaves) {
     walk_to_amount(game, "customer1");
     game->_on_Loan_confirmed(0);
     EXPECT_EQ(game->current_scene, Value("customer1_amount0"));
+    ASSERT_TRUE(Sound::get());
+    EXPECT_EQ(Sound::get()->STING->stream_path(), Sound::sting_path(Sound::STING_LOAN_REFUSED));
     route(game, "customer1_amount0_end");
     EXPECT_EQ(game->current_encounter, Value("customer1_reason"));
     EXPECT_EQ(labels(game), (std::vector<std::string>{"No Funds", "Not Fit", "Don't Say"}));
@@ -189,6 +193,7 @@ TEST_F(EncounterTest, ARefusedClientGivesAReasonAndLeaves) {
     EXPECT_EQ(game->current_scene, Value("customer1_rejected"));
     route(game, "customer1_rejected_end");
     EXPECT_EQ(globals().temp_scene, Value("customer1_end_b_1"));
+    EXPECT_EQ(Sound::get()->STING->stream_path(), Sound::sting_path(Sound::STING_CLIENT_LEAVING));
     EXPECT_EQ(game->HUD_->anim()->current_animation(), "fade_out");
     // The decisions are in the slot file already.
     Value stored = this->stored("save1.dat");
@@ -214,6 +219,8 @@ TEST_F(EncounterTest, PicksOfCollateralAndDeadlineAreRecordedAsSceneKeys) {
     route(game, "customer4_postinfo_end");
     globals().budget = 50000;
     game->_on_Loan_confirmed(6000);
+    ASSERT_TRUE(Sound::get());
+    EXPECT_EQ(Sound::get()->STING->stream_path(), Sound::sting_path(Sound::STING_LOAN_CONFIRMED));
     route(game, "customer4_amount2_end");
     route(game, "customer4_collateralintro_end");
     pick(game, "Wedding Ring");
@@ -289,6 +296,8 @@ TEST_F(EncounterTest, TheRoomCanBeLookedAtWhileTheClientWaitsOnAList) {
     EXPECT_TRUE(game->current_scene.is_null());
     globals().budget = 50000;
     game->_on_Loan_confirmed(6000);
+    ASSERT_TRUE(Sound::get());
+    EXPECT_EQ(Sound::get()->STING->stream_path(), Sound::sting_path(Sound::STING_LOAN_CONFIRMED));
     route(game, "customer4_amount2_end");
     route(game, "customer4_collateralintro_end");
     ASSERT_TRUE(game->CHOICES->visible());

@@ -3,6 +3,8 @@
 
 #include "debug/Debug.h"
 #include "game/Ledger.h"
+#include "platform/controls/Label.h"
+#include "platform/draw/Renderer.h"
 #include "platform/files/Portable.h"
 #include "scripts/Goals.h"
 
@@ -59,6 +61,43 @@ TEST(Ledger, AfterTheWeekNamesTheScenesTheDecisionsEarned) {
     ASSERT_NE(earned, std::string::npos) << text;
     EXPECT_EQ(text.find("Earned"), text.rfind("Earned")) << "earned once, by monster1 alone";
     EXPECT_GT(earned, text.rfind("Refused"));
+}
+
+TEST(Ledger, ThePageIsRuledInColumnsWithTheDateAndTheNightsTotals) {
+    Value week = week_with({{"customer1", {"received", 0}},
+                            {"customer1", {"reason", "customer1_reason_no_funds"}},
+                            {"monster1", {"received", 10000}},
+                            {"monster1", {"interest", 5.5}}});
+    week.set("budget", 40000);
+    week.set("date", Value::dict({{"month", 4}, {"day", 18}, {"year", 2037}}));
+    EXPECT_EQ(Ledger::date_text(week), "18 April 2037");
+    EXPECT_EQ(Ledger::date_text(Value::dict()), "");
+
+    Ledger ledger;
+    ledger.open(week);
+    auto text = [&](const char* path) { return ledger.get<Label>(std::string("Page/") + path)->text(); };
+    EXPECT_EQ(text("Date"), "18 April 2037");
+    EXPECT_EQ(text("Entries/Row1/Lent"), "-");
+    EXPECT_EQ(text("Entries/Row1/Terms"), "Refused: No Funds");
+    EXPECT_EQ(text("Entries/Row2/Lent"), "10,000");
+    EXPECT_EQ(text("Entries/Row2/Asked"), "18,000");
+    EXPECT_EQ(text("Entries/Row2/Terms"), "5.5%");
+    EXPECT_EQ(text("Totals/Lent"), "10,000");
+    EXPECT_EQ(text("Totals/Kept"), "40,000");
+    EXPECT_FALSE(ledger.get_node("Page/Entries/Row3"));
+
+    // The page is as tall as what is written on it, and stays on the canvas
+    // with every client of the night entered.
+    const double two_rows = ledger.get<Control>("Page")->size().y;
+    Value full = Goals::values().get(1);
+    for (const auto& entry : full.get("targets").items()) full.get("targets").get(entry.first).set("received", 5000);
+    ledger.open(full);
+    auto* page = ledger.get<Control>("Page");
+    EXPECT_GT(page->size().y, two_rows);
+    EXPECT_TRUE(ledger.get_node("Page/Entries/Row8"));
+    EXPECT_GE(page->position().y, 0);
+    EXPECT_LE(page->position().y + page->size().y, Renderer::CANVAS_HEIGHT);
+    EXPECT_EQ(text("Totals/Lent"), "40,000");
 }
 
 // Without the game's services the ledger still reads week 1, and says so

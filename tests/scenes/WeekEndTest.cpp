@@ -15,6 +15,7 @@
 #include "platform/controls/BoxContainer.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Label.h"
+#include "platform/draw/Renderer.h"
 #include "platform/draw/Sprite.h"
 #include "platform/input/InputEvent.h"
 #include "platform/scene/AnimationPlayer.h"
@@ -147,6 +148,56 @@ TEST_F(Completion, EightFiguresFillTheFirstRowAndANinthStartsTheSecond) {
     EXPECT_EQ(row1->child_count(), 8u);
     EXPECT_EQ(row2->child_count(), 1u);
     EXPECT_EQ(screen.entries.back()->parent(), row2);
+}
+
+TEST_F(Completion, TheWayOnStaysInsideTheCanvasBelowEveryRow) {
+    for (int max : {1, 8, 9, 12, 16}) {
+        CompletionIndex& screen = open(0, max);
+        time_to_end_scene(screen);
+        Rect2 button = screen.ENDSCENE->global_rect();
+        EXPECT_LE(button.end().y, Renderer::CANVAS_HEIGHT) << max << " figures";
+        for (CompletionIndexPerson* figure : screen.entries)
+            EXPECT_GE(button.position.y, figure->global_rect().end().y) << max << " figures";
+    }
+}
+
+TEST_F(Completion, EachFigureIsItsClientsPortraitWithTheNameLearnedAtTheDesk) {
+    store_targets({{"monster1", Value::dict({{"received", 0}})},
+                   {"customer1", Value::dict({{"received", 12000}})}});
+    globals().true_names.set("MONSTER1", "Bungo Tawanan");
+    globals().true_names.set("CUSTOMER1", "Rosalinda \"Rosie\" Dimaculangan");
+    CompletionIndex& screen = open(1, 8);
+    ASSERT_EQ(screen.entries.size(), 8u);
+    // The figures follow the week's targets: monster1 first, customer1 fourth.
+    EXPECT_EQ(screen.entries[0]->client(), "monster1");
+    EXPECT_EQ(screen.entries[3]->client(), "customer1");
+    EXPECT_EQ(screen.entries[0]->PORTRAIT->picture(), "characters/monster1/portrait.svg");
+    EXPECT_EQ(screen.entries[0]->NAME->text(), "Bungo Tawanan");
+    EXPECT_EQ(screen.entries[3]->NAME->text(), "Rosie Dimaculangan");
+    // monster2 never reached a decision: the player never learned the name.
+    EXPECT_EQ(screen.entries[1]->NAME->text(), "Client");
+    time_to_end_scene(screen);
+    EXPECT_TRUE(screen.entries[0]->marked());
+    EXPECT_FALSE(screen.entries[1]->marked());
+    EXPECT_NE(screen.entries[0]->PORTRAIT->modulate(), screen.entries[1]->PORTRAIT->modulate());
+}
+
+TEST_F(Completion, TheMarksFallOnTheClientsWhoGotWhatTheyTrulyNeeded) {
+    // monster1 and monster3 got at least their need; monster2 got less.
+    store_targets({{"monster1", Value::dict({{"need", 8000}, {"received", 9000}})},
+                   {"monster2", Value::dict({{"need", 5000}, {"received", 1000}})},
+                   {"monster3", Value::dict({{"need", 12000}, {"received", 12000}})},
+                   {"customer1", Value::dict({{"received", 3000}})}});
+    CompletionIndex& screen = open(2, 8);
+    time_to_end_scene(screen);
+    std::vector<std::string> marked, order;
+    for (CompletionIndexPerson* figure : screen.entries) {
+        order.push_back(figure->client());
+        if (figure->marked()) marked.push_back(figure->client());
+    }
+    EXPECT_EQ(marked, (std::vector<std::string>{"monster1", "monster3"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"monster1", "monster3", "monster2", "customer1", "customer2",
+                                               "customer3", "customer4", "customer5"}));
 }
 
 TEST_F(Completion, ThePostEndListFollowsTheWeeksTargetsNotTheRuleTable) {

@@ -229,6 +229,44 @@ TEST(ChoiceList, ButtonsStandInTheOrderMadeAndReportThemselves) {
     EXPECT_EQ(picked, (std::vector<std::string>{"customer1_questions_family", "customer1_questions_job"}));
 }
 
+TEST(ChoiceList, TheButtonsStandOnAPanelAsTallAsTheyAre) {
+    WidgetWorld world;
+    auto* list = world.place(std::make_unique<Choices>());
+    world.step();
+    EXPECT_FALSE(list->backing()->visible());
+    list->make_button("Job", "job", nullptr, nullptr);
+    const double one = list->backing()->size().y;
+    list->make_button("Family", "family", nullptr, nullptr);
+    list->make_button("Why the money", "why", nullptr, nullptr);
+    world.step(0.6);
+    EXPECT_TRUE(list->backing()->visible());
+    EXPECT_EQ(list->backing()->modulate(), Color::white());
+    EXPECT_GT(list->backing()->size().y, one);
+    // Every button lies inside the panel, and the panel is opaque.
+    Rect2 panel = list->backing()->global_rect();
+    for (ChoiceButton* b : list->buttons()) {
+        Rect2 r = b->global_rect();
+        EXPECT_GE(r.position.y, panel.position.y);
+        EXPECT_LE(r.end().y, panel.end().y + 0.5);
+        EXPECT_GE(r.position.x, panel.position.x);
+        EXPECT_LE(r.end().x, panel.end().x);
+    }
+    EXPECT_GE(list->backing()->style().background.a, 0.85);
+    list->clear_buttons();
+    world.step();
+    EXPECT_FALSE(list->backing()->visible());
+}
+
+TEST(LoanPad, ConfirmStandsApartFromTheLastRowOfKeys) {
+    LoanPad pad;
+    double lowest_key = 0;
+    for (int i = 1; i <= 12; ++i)
+        lowest_key = std::max(lowest_key, pad.loan->get<Control>("Numpad/Key" + std::to_string(i))->global_rect().end().y);
+    Rect2 confirm = pad.loan->get<Control>("ConfirmLoan")->global_rect();
+    EXPECT_GE(confirm.position.y - lowest_key, 24);
+    EXPECT_LE(confirm.end().y, pad.loan->global_rect().end().y - 24);
+}
+
 TEST(ChoiceList, ClearingRemovesOnlyTheButtonsMadeBeforeItAtTheEndOfTheFrame) {
     WidgetWorld world;
     auto* list = world.place(std::make_unique<Choices>());

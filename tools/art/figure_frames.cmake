@@ -45,6 +45,17 @@ function(show_only text_var wanted)
   set(${text_var} "${text}" PARENT_SCOPE)
 endfunction()
 
+# Rewrites a frame only when it changed, so the build stays quiet.
+function(write_if_changed target text)
+  set(old "")
+  if(EXISTS ${target})
+    file(READ ${target} old)
+  endif()
+  if(NOT old STREQUAL text)
+    file(WRITE ${target} "${text}")
+  endif()
+endfunction()
+
 # frame name, eyes, mouth, breath scale (1 = at rest)
 set(frames
   "idle_0|eyes-open|mouth-shut|1"
@@ -70,13 +81,24 @@ foreach(frame ${frames})
       "<g id=\"breath\" transform=\"translate(${cx} ${h}) scale(${lift} ${lift}) translate(-${cx} -${h})\""
       text "${text}")
   endif()
-  set(target ${OUT}/${name}.svg)
-  # Rewrite only when the frame changed, so the build stays quiet.
-  set(old "")
-  if(EXISTS ${target})
-    file(READ ${target} old)
-  endif()
-  if(NOT old STREQUAL text)
-    file(WRITE ${target} "${text}")
-  endif()
+  write_if_changed(${OUT}/${name}.svg "${text}")
 endforeach()
+
+# The portrait (the completion screen's small picture of the client): the
+# figure at rest, cut to a square around the head and shoulders. A figure
+# whose head sits elsewhere says where with portrait="X Y SIDE" on its <svg>.
+set(portrait_box "150 40 340")
+string(REGEX MATCH "portrait=\"([0-9.]+ [0-9.]+ [0-9.]+)\"" custom "${svg}")
+if(custom)
+  set(portrait_box "${CMAKE_MATCH_1}")
+endif()
+string(REPLACE " " ";" portrait_box "${portrait_box}")
+list(GET portrait_box 0 px)
+list(GET portrait_box 1 py)
+list(GET portrait_box 2 side)
+set(text "${svg}")
+show_only(text eyes-open eyes-open eyes-shut)
+show_only(text mouth-shut mouth-shut mouth-mid mouth-open)
+string(REGEX REPLACE "width=\"${w}\" height=\"${h}\" viewBox=\"0 0 ${w} ${h}\""
+  "width=\"${side}\" height=\"${side}\" viewBox=\"${px} ${py} ${side} ${side}\"" text "${text}")
+write_if_changed(${OUT}/portrait.svg "${text}")

@@ -32,7 +32,7 @@ foreach(id ${QM_FIGURES})
   set(src ${CMAKE_SOURCE_DIR}/data/characters/${id}.svg)
   set(out ${QM_DATA_DIR}/characters/${id})
   add_custom_command(
-    OUTPUT ${out}/idle_0.svg
+    OUTPUT ${out}/idle_0.svg ${out}/portrait.svg
     COMMAND ${CMAKE_COMMAND} -DSRC=${src} -DOUT=${out} -P ${CMAKE_SOURCE_DIR}/tools/art/figure_frames.cmake
     DEPENDS ${src} ${CMAKE_SOURCE_DIR}/tools/art/figure_frames.cmake
     COMMENT "Making the frames of the figure ${id}"

@@ -1,6 +1,7 @@
-# The makers' jingle under the boot logo is synthesised at build time from
-# its score like the music (docs/music.md), but kept as WAV: it is short and
-# plays once, so it needs no encoding.
+# The makers' jingle under the boot logo and the office's stings (a loan
+# confirmed, a refusal, a client leaving) are synthesised at build time from
+# their scores like the music (docs/music.md), but kept as WAV: they are short
+# and play once, so they need no encoding.
 file(GLOB QM_JINGLE_SCORES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/music/jingles/*.score)
 set(QM_JINGLES)
 foreach(score ${QM_JINGLE_SCORES})
@@ -18,3 +19,7 @@ endforeach()
 add_custom_target(qm_jingles ALL DEPENDS ${QM_JINGLES})
 add_dependencies(qm_jingles qm_data)
 add_dependencies(quillmoor qm_jingles)
+# The sound tests play the stings.
+if(TARGET test_globals)
+  add_dependencies(test_globals qm_jingles)
+endif()

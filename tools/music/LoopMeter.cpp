@@ -30,6 +30,14 @@ LoopFigures LoopMeter::measure(const std::vector<float>& s) {
     for (std::size_t i = 2; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 2]));
     for (std::size_t c = 0; c < 2; ++c)
         f.seam_step = std::max(f.seam_step, static_cast<double>(std::abs(s[c] - s[s.size() - 2 + c])));
+    // The joined window: the last 50 ms, then the first 50 ms.
+    const std::size_t window = std::min<std::size_t>(frames / 2, kMusicRate / 20);
+    if (window > 0) {
+        std::vector<float> joined(s.end() - static_cast<std::ptrdiff_t>(2 * window), s.end());
+        joined.insert(joined.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(2 * window));
+        for (std::size_t i = 2; i < joined.size(); ++i)
+            f.seam_window_step = std::max(f.seam_window_step, static_cast<double>(std::abs(joined[i] - joined[i - 2])));
+    }
     if (!steps.empty()) {
         f.largest_step = *std::max_element(steps.begin(), steps.end());
         auto nth = steps.begin() + static_cast<std::ptrdiff_t>(static_cast<double>(steps.size() - 1) * 0.999);

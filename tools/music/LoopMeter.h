@@ -14,6 +14,10 @@ struct LoopFigures {
     double seam_step = 0;     // largest jump from the last frame to the first, of both channels
     double largest_step = 0;  // largest jump between neighbouring samples inside the loop
     double step_999 = 0;      // 99.9 % of the jumps inside the loop are at most this
+    // The last and the first 50 ms joined, as the player hears them going
+    // round: the largest jump anywhere in those 100 ms. A join whose own step
+    // (seam_step) is small beside it is no step at all.
+    double seam_window_step = 0;
 };
 
 class LoopMeter {

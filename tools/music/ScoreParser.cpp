@@ -124,7 +124,13 @@ void ScoreParser::parse_line(const std::vector<std::string>& words, std::string_
     } else if (key == "instrument") {
         parse_instrument(words);
     } else if (key == "voice") {
+        phrase_.clear();
         parse_voice(words);
+    } else if (key == "phrase") {
+        if (words.size() != 2) fail("'phrase' takes a name, e.g. 'phrase themeA'; its notes follow on the next lines");
+        if (phrases_.count(words[1])) fail("phrase '" + words[1] + "' is defined twice; rename one of them");
+        phrase_ = words[1];
+        phrases_[phrase_];
     } else {
         parse_notes(words);
     }
@@ -220,6 +226,19 @@ void ScoreParser::parse_voice(const std::vector<std::string>& words) {
 }
 
 void ScoreParser::parse_notes(const std::vector<std::string>& words) {
+    if (!phrase_.empty()) {
+        std::vector<std::string>& into = phrases_[phrase_];
+        std::size_t count = words.size();
+        int repeats = 1;
+        if (words.back().size() > 1 && words.back()[0] == '*') {
+            double n = number(std::string_view(words.back()).substr(1), "repeat count", 1, 64);
+            if (n != std::floor(n)) fail("repeat count must be a whole number, not " + words.back());
+            repeats = static_cast<int>(n);
+            --count;
+        }
+        for (int r = 0; r < repeats; ++r) into.insert(into.end(), words.begin(), words.begin() + static_cast<long>(count));
+        return;
+    }
     if (voice_index_ < 0)
         fail("'" + words[0] + "' is not a keyword, and notes need a voice first: start one with "
              "'voice NAME INSTRUMENT'");
@@ -236,7 +255,34 @@ void ScoreParser::parse_notes(const std::vector<std::string>& words) {
         for (std::size_t i = 0; i < count; ++i) parse_note_token(words[i]);
 }
 
+// "@name" plays a phrase where it stands; "@name^5" or "@name^-2" plays it
+// that many semitones higher or lower.
+void ScoreParser::play_phrase(const std::string& token) {
+    std::string_view name = std::string_view(token).substr(1);
+    int shift = 0;
+    if (auto caret = name.find('^'); caret != std::string_view::npos) {
+        double n = number(name.substr(caret + 1), "transposition in semitones", -24, 24);
+        if (n != std::floor(n)) fail("a phrase is moved by whole semitones, not " + std::string(name.substr(caret + 1)));
+        shift = static_cast<int>(n);
+        name = name.substr(0, caret);
+    }
+    auto found = phrases_.find(name);
+    if (found == phrases_.end())
+        fail("unknown phrase '" + std::string(name) + "'; define it above with 'phrase " + std::string(name) + "'");
+    if (phrase_depth_ >= 8) fail("phrase '" + std::string(name) + "' plays itself, through other phrases or directly");
+    ++phrase_depth_;
+    transpose_ += shift;
+    const std::vector<std::string> words = found->second;
+    for (const std::string& word : words) parse_note_token(word);
+    transpose_ -= shift;
+    --phrase_depth_;
+}
+
 void ScoreParser::parse_note_token(const std::string& token) {
+    if (token.size() > 1 && token[0] == '@') {
+        play_phrase(token);
+        return;
+    }
     Voice& voice = score_.voices[static_cast<std::size_t>(voice_index_)];
     if (token == "|") {
         double bar_beats = std::fmod(voice.length + kEpsilon, score_.meter) - kEpsilon;
@@ -264,7 +310,7 @@ void ScoreParser::parse_note_token(const std::string& token) {
         while (start <= text.size()) {
             auto plus = text.find('+', start);
             if (plus == std::string_view::npos) plus = text.size();
-            pitches.push_back(pitch(text.substr(start, plus - start)));
+            pitches.push_back(pitch(text.substr(start, plus - start)) + transpose_);
             start = plus + 1;
         }
     }

@@ -4,6 +4,7 @@
 // composer can go straight to the line; the whole score is checked, down to
 // each bar line and each voice filling the loop exactly.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@ private:
     void parse_reverb(const std::vector<std::string>& words);
     void parse_notes(const std::vector<std::string>& words);
     void parse_note_token(const std::string& token);
+    void play_phrase(const std::string& token);
     void finish();
 
     double number(std::string_view text, std::string_view what, double low, double high) const;
@@ -42,6 +44,12 @@ private:
     bool bars_seen_ = false;
     // The voice that note lines belong to; -1 before the first voice line.
     int voice_index_ = -1;
+    // Named phrases: the note words of each, repeats written out. While
+    // `phrase_` is set, note lines go into that phrase instead of a voice.
+    std::map<std::string, std::vector<std::string>, std::less<>> phrases_;
+    std::string phrase_;
+    int phrase_depth_ = 0;
+    int transpose_ = 0;  // semitones added to the notes of the phrase being played
     double last_beats_ = 1;
     double velocity_ = 0.65;
 };

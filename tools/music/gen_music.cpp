@@ -20,9 +20,9 @@
 
 namespace {
 
-// The game holds each track decoded in memory (about 176 kB a second), so
-// loops stay short.
-constexpr double kDefaultMaxSeconds = 50;
+// The game holds each track decoded in memory (about 176 kB a second, so
+// 42 MB at four minutes), which bounds a loop's length.
+constexpr double kDefaultMaxSeconds = 240;
 
 int usage() {
     std::fprintf(stderr, "usage: gen_music SCORE OUTPUT.wav [--max-seconds N] [--voices]\n");
@@ -65,9 +65,10 @@ int main(int argc, char** argv) {
         qm::WavWriter::write(argv[2], samples, 2);
         const qm::LoopFigures f = qm::LoopMeter::measure(samples);
         std::printf("%s (%s): %.2f s, peak %.1f dBFS, RMS %.1f dBFS, loop seam step %.4f "
-                    "(99.9%% of steps up to %.4f, largest %.4f)\n",
+                    "(99.9%% of steps up to %.4f, largest %.4f); largest step in the 100 ms "
+                    "around the seam %.4f\n",
                     score_path.filename().string().c_str(), title.c_str(), f.seconds, f.peak_db, f.rms_db,
-                    f.seam_step, f.step_999, f.largest_step);
+                    f.seam_step, f.step_999, f.largest_step, f.seam_window_step);
         if (show_voices)
             for (std::size_t i = 0; i < voice_names.size(); ++i)
                 std::printf("  voice %-10s RMS %.1f dBFS\n", voice_names[i].c_str(), voice_db[i]);

@@ -217,7 +217,7 @@ bool synthesize(const std::string& text, SynthSink& sink) {
 class EspeakBackend : public Speech::Backend {
 public:
     explicit EspeakBackend(int rate)
-        : worker_([this](const std::string& text, bool speak) {
+        : rate_(rate), worker_([this](const std::string& text, bool speak) {
               if (speak) synthesize_now(text);
           }) {
         // A device of its own: the mixer's is busy with music and effects,
@@ -242,6 +242,7 @@ public:
             std::lock_guard<std::mutex> l(m_);
             asked_ = std::chrono::steady_clock::now();
             latency_ = -1;
+            heard_until_ = asked_;
         }
         // The line being made stops at its next piece.
         ++generation_;
@@ -251,11 +252,19 @@ public:
     void stop() override {
         ++generation_;
         if (device_) SDL_ClearQueuedAudio(device_);
+        {
+            std::lock_guard<std::mutex> l(m_);
+            heard_until_ = {};
+        }
         worker_->post({}, false);
     }
     bool speaking() const override {
         if (worker_->busy()) return true;
-        return device_ && SDL_GetQueuedAudioSize(device_) > 0;
+        if (device_) return SDL_GetQueuedAudioSize(device_) > 0;
+        // Without a sound device the voice counts as sounding for as long
+        // as its samples would play, so the music ducks the same.
+        std::lock_guard<std::mutex> l(m_);
+        return std::chrono::steady_clock::now() < heard_until_;
     }
     std::string name() const override { return "espeak-ng"; }
     double last_start_latency() const override {
@@ -275,6 +284,8 @@ private:
                 std::lock_guard<std::mutex> g(m_);
                 if (latency_ < 0)
                     latency_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked_).count();
+                heard_until_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(static_cast<double>(count) / rate_));
             }
             if (device_) SDL_QueueAudio(device_, wav, static_cast<Uint32>(count) * sizeof(short));
             return true;
@@ -283,8 +294,10 @@ private:
         synthesize(text, sink);
     }
 
+    int rate_;
     SDL_AudioDeviceID device_ = 0;
     mutable std::mutex m_;
+    std::chrono::steady_clock::time_point heard_until_{};
     std::atomic<unsigned> generation_{0};
     std::chrono::steady_clock::time_point asked_{};
     double latency_ = -1;

@@ -50,6 +50,7 @@ const char* FontCache::file_name(FontStyle style) {
         case FontStyle::Bold: return "fonts/bold.ttf";
         case FontStyle::Serif: return "fonts/serif.ttf";
         case FontStyle::Oblique: return g_reading_face ? "fonts/reading-italic.otf" : "fonts/oblique.ttf";
+        case FontStyle::Hand: return "fonts/hand.ttf";
         case FontStyle::Regular: break;
     }
     return g_reading_face ? "fonts/reading.otf" : "fonts/regular.ttf";

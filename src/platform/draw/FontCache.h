@@ -1,6 +1,6 @@
 #pragma once
 // The game's fonts and the textures of text drawn with them. Fonts come from
-// the resource folder (fonts/regular.ttf, bold.ttf, serif.ttf, oblique.ttf)
+// the resource folder (fonts/regular.ttf, bold.ttf, serif.ttf, oblique.ttf, hand.ttf)
 // and are opened once per pixel size for the whole program, so text can be
 // measured anywhere, also without a window. Each line of text that is drawn is
 // rendered once as white glyphs and kept; drawing tints it with its colour, so
@@ -16,7 +16,8 @@
 
 namespace qm {
 
-enum class FontStyle { Regular, Bold, Serif, Oblique };
+// Hand is the ledger's handwriting: Latin letters and figures only, no peso sign.
+enum class FontStyle { Regular, Bold, Serif, Oblique, Hand };
 
 class FontCache {
 public:
