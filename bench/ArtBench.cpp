@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -53,7 +54,7 @@ struct Stage {
     void frame() {
         app.tree().step(1.0 / 60);
         app.renderer().draw_tree(app.tree());
-        SDL_RenderFlush(app.renderer().sdl());
+        SDL_RenderPresent(app.renderer().sdl());
         if (app.tree().take_nodes_freed()) app.renderer().pictures().release_unused();
         max_texture_bytes = std::max(max_texture_bytes, app.renderer().pictures().texture_bytes());
     }
@@ -94,14 +95,21 @@ std::unique_ptr<Node> office_with(const std::string& client) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // "--window": the same in a real 1280x720 window, as a player's process has it.
+    bool window = argc > 1 && std::string(argv[1]) == "--window";
+    if (window && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::printf("art bench in a window: no display (run under xvfb-run or a desktop)\n");
+        return 0;
+    }
+    if (window) std::printf("\nIn a window of 1280x720:\n");
     auto user = std::filesystem::temp_directory_path() / "quillmoor-art-bench";
     std::filesystem::create_directories(user);
     UserDir::set_override(user);
-    OS::set_headless(true);
+    OS::set_headless(!window);
     register_game();
     AppOptions options;
-    options.headless = true;
+    options.headless = !window;
     App app(options);
     if (!app.init()) {
         std::fprintf(stderr, "art bench: %s\n", app.last_error().c_str());

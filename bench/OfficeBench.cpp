@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -90,9 +91,97 @@ bool busy(Game* game) {
     return game->CONTENT_TWEEN->is_active() || game->HUD_->tween()->is_active();
 }
 
+// The office of a started slot whose week intro and welcome are behind it.
+Game* open_office(App& app) {
+    SceneTree& tree = app.tree();
+    tree.set_scene_resolver([](const std::string& id, std::string* e) { return SceneRegistry::instance().instantiate(id, e); });
+    create_services(tree);
+    Save* save = Save::get();
+    save->save_name = "save1";
+    save->new_save("save1");
+    Value goals = Goals::values();
+    goals.get(1).set("intro", true);
+    goals.get(1).set("intro2", true);
+    save->data.get("progress").set("goals", goals);
+    tree.change_scene(Game::SCENE_ID);
+    tree.flush();
+    return dynamic_cast<Game*>(tree.current_scene());
+}
+
+// The office in a real window, a client waiting on a choice while
+// passers-by cross and both faces idle: the share of a core it takes
+// through the game's own loop, and the frames it presents.
+int run_window(int w, int h) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qm_office_window_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    UserDir::set_override(dir);
+    OS::fix_seed(7);
+    register_game();
+    AppOptions options;
+    options.window_width = w;
+    options.window_height = h;
+    App app(options);
+    if (!app.init()) {
+        std::fprintf(stderr, "office bench: %s\n", app.last_error().c_str());
+        return 1;
+    }
+    SceneTree& tree = app.tree();
+    Game* game = open_office(app);
+    if (!game) return 1;
+    for (int guard = 0; guard < 60 * 600 && game->current_character.is_null(); ++guard) tree.step(STEP);
+    for (int guard = 0; guard < 60 * 600; ++guard) {
+        if (game->CHOICES->visible() || game->STORYMANAGER->HUD->choices_visible()) break;
+        if (!busy(game)) game->STORYMANAGER->_on_NEXT_pressed();
+        tree.step(STEP);
+    }
+    constexpr double SETTLE = 1.5, WATCH = 6.0;
+    double cpu0 = 0, wall0 = 0, cpu = -1;
+    std::uint64_t frames0 = 0, frames = 0;
+    int crossing = 0, samples = 0;
+    auto* from = tree.root()->add<Timer>("From", SETTLE, true);
+    from->timeout.connect([&] {
+        cpu0 = OS::process_cpu_seconds();
+        wall0 = SDL_GetTicks64() / 1000.0;
+        frames0 = app.frames_drawn();
+    });
+    from->start();
+    auto* look = tree.root()->add<Timer>("Look", 0.1, false);
+    look->timeout.connect([&] {
+        ++samples;
+        crossing += !tree.get_nodes_in_group("shadows").empty();
+    });
+    look->start();
+    auto* to = tree.root()->add<Timer>("To", SETTLE + WATCH, true);
+    to->timeout.connect([&] {
+        double wall = SDL_GetTicks64() / 1000.0 - wall0;
+        cpu = (OS::process_cpu_seconds() - cpu0) / wall * 100.0;
+        frames = app.frames_drawn() - frames0;
+        tree.quit(0);
+    });
+    to->start();
+    app.run();
+    std::printf("  window %dx%d (%s), a client waiting, faces idling: %5.1f %% of a core, %3.0f frames/s; "
+                "a passer-by crossing %.0f %% of the time (goal: under 8 %%)\n",
+                w, h, app.renderer_name().c_str(), cpu, frames / WATCH, samples ? 100.0 * crossing / samples : 0.0);
+    tree.change_scene_to(nullptr);
+    tree.flush();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--window") {
+        int w = 1280, h = 720;
+        std::sscanf(argv[2], "%dx%d", &w, &h);
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+            std::printf("  window %dx%d: no display (run under xvfb-run or a desktop)\n", w, h);
+            return 0;
+        }
+        return run_window(w, h);
+    }
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qm_office_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     UserDir::set_override(dir);
@@ -108,18 +197,7 @@ int main() {
         return 1;
     }
     SceneTree& tree = app.tree();
-    tree.set_scene_resolver([](const std::string& id, std::string* e) { return SceneRegistry::instance().instantiate(id, e); });
-    create_services(tree);
-    Save* save = Save::get();
-    save->save_name = "save1";
-    save->new_save("save1");
-    Value goals = Goals::values();
-    goals.get(1).set("intro", true);
-    goals.get(1).set("intro2", true);
-    save->data.get("progress").set("goals", goals);
-    tree.change_scene(Game::SCENE_ID);
-    tree.flush();
-    auto* game = dynamic_cast<Game*>(tree.current_scene());
+    Game* game = open_office(app);
     if (!game) {
         std::fprintf(stderr, "office bench: the office did not open\n");
         return 1;

@@ -36,7 +36,8 @@ int main() {
 
     const std::string line =
         "The rain has not stopped for three days, and the man under the lamp post has not moved for two of them.";
-    double best = 1e9, worst = 0;
+    double best = 1e9, worst = 0, complete_worst = 0;
+    int frames_worst = 0;
     const int runs = 20;
     for (int run = 0; run < runs; ++run) {
         LineHistory::instance().clear();
@@ -53,7 +54,17 @@ int main() {
         auto opened = std::chrono::steady_clock::now();
         tree.step(1.0 / 60);
         auto stepped = std::chrono::steady_clock::now();
-        renderer.draw_tree(tree);
+        // As the window draws it: the frame that opens the page; text it had
+        // no time for comes in the frames after it.
+        renderer.draw_changes(tree);
+        auto first_frame = std::chrono::steady_clock::now();
+        int more = 0;
+        while (renderer.unfinished() && more < 60) {
+            renderer.draw_changes(tree);
+            ++more;
+        }
+        complete_worst = std::max(complete_worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        frames_worst = std::max(frames_worst, more + 1);
         auto t0 = std::chrono::steady_clock::now();
         renderer.draw_tree(tree);
         if (run == runs - 1)
@@ -63,12 +74,12 @@ int main() {
                         std::chrono::duration<double, std::milli>(opened - start).count(),
                         std::chrono::duration<double, std::milli>(stepped - opened).count(),
                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepped).count());
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        double ms = std::chrono::duration<double, std::milli>(first_frame - start).count();
         best = std::min(best, ms);
         worst = std::max(worst, ms);
     }
     std::printf("history panel: opening it on 200 lines and drawing that frame takes %.2f ms (best of %d; worst "
-                "%.2f ms; goal: within one frame, 16.7 ms)\n",
-                best, runs, worst);
+                "%.2f ms; goal: within one frame, 16.7 ms);\n  every line on it drawn within %d frames, %.2f ms at worst\n",
+                best, runs, worst, frames_worst, complete_worst);
     return 0;
 }

@@ -12,5 +12,5 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_WERROR=ON >/dev/null
 cmake --build build-release --target quillmoor
 build-release/quillmoor --check-story >/dev/null
-build-release/quillmoor --headless --user-dir build-release/test-user --fresh-user-dir \
-  --script tests/scripts/first_screen.qms >/dev/null
+QM_SCREENSHOT_DIR=build-release/screenshots build-release/quillmoor --headless --user-dir build-release/test-user \
+  --fresh-user-dir --script tests/scripts/first_screen.qms >/dev/null

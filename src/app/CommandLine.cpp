@@ -16,6 +16,7 @@ const char* CommandLine::usage() {
            "  --scene ID            start at this screen (for example game/AchievementsGallery)\n"
            "  --window WxH          window size (default 1280x720)\n"
            "  --fullscreen          start in full screen\n"
+           "  --renderer KIND       auto (the graphics card when there is a real one), gpu or software\n"
            "  --seed N              seed the random numbers with N, so a run can be repeated\n"
            "  --data-dir DIR        read story tables, pictures and sounds from DIR first\n"
            "  --dump FILE           print a value file (settings, progress, a save) as text\n"
@@ -57,6 +58,12 @@ CommandLine CommandLine::parse(int argc, char** argv) {
                 } else {
                     cl.error = "--window takes a size like 1280x720";
                 }
+            }
+        } else if (a == "--renderer") {
+            if (auto v = value(i, a)) {
+                std::string_view kind = v;
+                if (kind == "auto" || kind == "gpu" || kind == "software") cl.app.renderer = std::string(kind);
+                else cl.error = "--renderer takes auto, gpu or software";
             }
         } else if (a == "--fullscreen") {
             cl.app.fullscreen = true;

@@ -469,13 +469,11 @@ void Game::spawn_character(const std::string& who) {
 
 namespace {
 
-// A face at rest holds the first picture of its idle animation, so a quiet
-// office draws nothing; only the speaker's face moves.
+// A face at rest breathes and blinks through its idle loop; asked again,
+// the loop runs on. Only the face's own rectangle is drawn again, and only
+// when its picture changes.
 void rest(AnimatedSprite* face) {
-    if (!face) return;
-    if (face->animation() != "normal_idle") face->set_animation("normal_idle");
-    if (face->is_playing()) face->stop();
-    face->set_frame(0);
+    if (face) face->play("normal_idle");
 }
 
 void talk(AnimatedSprite* face) {

@@ -59,6 +59,7 @@ Menu::Menu() : Control("Menu") {
     // it looks the same and rasterises in less than half the time.
     backdrop->set_picture_size({W * 2.0 / 3.0, H * 2.0 / 3.0});
     backdrop->set_scale({1.5, 1.5});
+    backdrop->set_raster_boost(1.5);
 
     build_title();
 

@@ -27,6 +27,7 @@ constexpr double CANVAS_H = 1080;
 constexpr double BACKDROP_RASTER = 2.0 / 3.0;
 // Rain falls one tile height in this long.
 constexpr double RAIN_PERIOD = 0.45;
+constexpr double RAIN_STEPS = 9;
 // Caption and label text sizes a picture can hold: smaller cannot be read,
 // larger does not fit on the canvas.
 constexpr int MIN_TEXT_SIZE = 12;
@@ -498,6 +499,7 @@ void build_composition(const SceneComposition& picture, Node& root) {
                 up = 1 / BACKDROP_RASTER;
             }
             sprite->set_scale({layer.scale * up, layer.scale * up});
+            sprite->set_raster_boost(up * std::max(1.0, layer.scale));
             sprite->set_flip_h(layer.flip);
             Vec2 rest{layer.at.x, layer.at.y - size.y * layer.scale / 2};
             sprite->set_position(rest);
@@ -565,8 +567,13 @@ void build_composition(const SceneComposition& picture, Node& root) {
     } else if (picture.motion == "push-in" || picture.motion == "pull-out") {
         double from = picture.motion == "push-in" ? 1.0 : 1.06;
         double to = picture.motion == "push-in" ? 1.05 : 1.0;
-        intro.track_vec2([layers](Vec2 s) { layers->set_scale(s); }, {{0, {from, from}}, {m, {to, to}}});
-        intro.track_vec2([layers](Vec2 p) { layers->set_position(p); }, {{0, camera(from, 0)}, {m, camera(to, 0)}});
+        // In steps of a canvas pixel at the edges: the picture changes only
+        // when a pixel of it would, not at every frame.
+        intro.track([layers, camera](double s) {
+            s = std::round(s * CANVAS_W) / CANVAS_W;
+            layers->set_scale({s, s});
+            layers->set_position(camera(s, 0));
+        }, {{0, from}, {m, to}});
     } else if (picture.motion == "drift-left" || picture.motion == "drift-right") {
         double dir = picture.motion == "drift-left" ? -1 : 1;
         layers->set_scale({1.05, 1.05});
@@ -594,7 +601,11 @@ void build_composition(const SceneComposition& picture, Node& root) {
             keys.push_back({t, 0});
             keys.push_back({std::min(length, t + RAIN_PERIOD) - 1e-4, rain_height * std::min(1.0, (length - t) / RAIN_PERIOD)});
         }
-        intro.track([rain](double y) { rain->set_position({0, std::round(y)}); }, keys);
+        // Rain falls in RAIN_STEPS jumps a tile height, about twenty a second:
+        // streaks read as falling just the same, and every jump redraws
+        // the whole picture under them.
+        double step = rain_height / RAIN_STEPS;
+        intro.track([rain, step](double y) { rain->set_position({0, std::floor(y / step) * step}); }, keys);
     }
 
     if (sfx) intro.call(0.05, [sfx] { sfx->play(); });

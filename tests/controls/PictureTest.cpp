@@ -26,6 +26,9 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(canvas.ok()) << SDL_GetError();
+        // Sizes as the canvas has them, one pixel a unit, whatever the
+        // small surface behind it.
+        cache().set_scale(1);
         saved_dir = PictureCache::resource_dir();
         dir = std::filesystem::temp_directory_path() /
               ("qm-pictures-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +

@@ -62,14 +62,11 @@ protected:
         test::SoftwareCanvas canvas{64, 64};
         EXPECT_TRUE(canvas.ok());
         PictureCache::set_resource_dir(data);  // the canvas points it at the build's data
+        canvas.renderer().pictures().set_scale(1);  // the sizes asked, not the small surface's
         auto pic = canvas.renderer().pictures().get(path, w, h);
         EXPECT_FALSE(pic->placeholder) << (messages.empty() ? "" : messages.back());
         if (opaque) *opaque = pic->opaque;
         SDL_Renderer* r = canvas.renderer().sdl();
-        // Plain surface pixels, not the game's scaled canvas.
-        SDL_RenderSetLogicalSize(r, 0, 0);
-        SDL_RenderSetScale(r, 1, 1);
-        SDL_RenderSetViewport(r, nullptr);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
         SDL_RenderClear(r);
         SDL_Rect dst{0, 0, 64, 64};

@@ -13,7 +13,10 @@ add_dependencies(qm_office_bench qm_data)
 add_custom_target(bench
   COMMAND $<TARGET_FILE:qm_bench>
   COMMAND $<TARGET_FILE:qm_office_bench>
-  DEPENDS qm_bench qm_office_bench
+  COMMAND $<TARGET_FILE:qm_office_bench> --window 1280x720
+  COMMAND $<TARGET_FILE:qm_office_bench> --window 1920x1080
+  COMMAND $<TARGET_FILE:qm_bench> --week-window $<TARGET_FILE:quillmoor> ${CMAKE_SOURCE_DIR}/tests/scripts/player_whole_week.qms
+  DEPENDS qm_bench qm_office_bench quillmoor
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   USES_TERMINAL
   COMMENT "Measuring the game against a bare SDL2 loop")
@@ -24,6 +27,7 @@ target_link_libraries(qm_art_bench PRIVATE qm_game)
 add_dependencies(qm_art_bench qm_data qm_figures qm_scene_sfx)
 add_custom_command(TARGET bench POST_BUILD
   COMMAND $<TARGET_FILE:qm_art_bench>
+  COMMAND $<TARGET_FILE:qm_art_bench> --window
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Measuring the pictures")
 add_dependencies(bench qm_art_bench)

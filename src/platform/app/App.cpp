@@ -20,6 +20,8 @@
 
 #include "platform/input/Gamepads.h"
 #include "platform/controls/Gui.h"
+#include "platform/draw/BoxCache.h"
+#include "platform/draw/FontCache.h"
 #include "platform/draw/PictureCache.h"
 #include "platform/draw/Renderer.h"
 #include "platform/app/FramePacer.h"
@@ -69,21 +71,26 @@ double kernel_seconds_since_start() {
 }
 #endif
 
-// A software OpenGL (no GPU driver) is slower than SDL's own software
-// renderer and takes far more memory; detect it and prefer the latter.
-bool renderer_is_emulated(SDL_Renderer* r) {
+// The name of the OpenGL driver behind a renderer, or "" when it is not one.
+std::string gl_renderer_name(SDL_Renderer* r) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return false;
-    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return "";
+    if (std::strncmp(info.name, "opengl", 6) != 0) return "";
     using GetString = const unsigned char* (*)(unsigned int);
     auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (!get_string) return false;
+    if (!get_string) return "";
     const unsigned char* name = get_string(0x1F01 /* GL_RENDERER */);
-    if (!name) return false;
-    std::string n(reinterpret_cast<const char*>(name));
-    return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
-           n.find("Software") != std::string::npos;
+    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
 }
+
+// A software OpenGL (no GPU driver) is slower than SDL's own software
+// renderer and takes far more memory; detect it and prefer the latter.
+bool is_software_rasteriser(const std::string& gl_name) {
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software", "SWR"})
+        if (gl_name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 bool has_gpu_device() {
 #ifndef __linux__
     // Elsewhere the system picks a renderer that works, GPU or not.
@@ -97,6 +104,47 @@ bool has_gpu_device() {
 }  // namespace
 
 double App::seconds_since_process_start() { return kernel_seconds_since_start(); }
+
+void App::create_window_renderer() {
+    const std::string& want = options_.renderer;
+    const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    // Without a GPU device, OpenGL would be emulated on the CPU: slower
+    // than SDL's own software renderer and far heavier in memory. Skip
+    // trying it at all then; its start-up alone costs a tenth of a second.
+    bool try_gpu = want == "gpu" || (want == "auto" && (forced || has_gpu_device()));
+    if (try_gpu) {
+        sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (sdl_renderer_) {
+            std::string gl = gl_renderer_name(sdl_renderer_);
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(sdl_renderer_, &info);
+            bool soft = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || is_software_rasteriser(gl);
+            if (soft && want == "auto" && !forced) {
+                SDL_DestroyRenderer(sdl_renderer_);
+                sdl_renderer_ = nullptr;
+            } else {
+                gpu_ = !(info.flags & SDL_RENDERER_SOFTWARE);
+                renderer_name_ = std::string(info.name ? info.name : "?") + (gl.empty() ? "" : " (" + gl + ")");
+            }
+        }
+    }
+    if (!sdl_renderer_) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        gpu_ = false;
+        renderer_name_ = "software";
+    }
+}
+
+Vec2 App::to_canvas(int x, int y) const {
+    // Events come in window points; the renderer draws in output pixels,
+    // which differ on a high-density display.
+    int ww = 0, wh = 0;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    double kx = ww > 0 ? renderer_->output_width() / static_cast<double>(ww) : 1.0;
+    double ky = wh > 0 ? renderer_->output_height() / static_cast<double>(wh) : 1.0;
+    return renderer_->to_canvas({x * kx, y * ky});
+}
 
 App::App(AppOptions options) : options_(std::move(options)) { current_ = this; }
 
@@ -141,6 +189,8 @@ bool App::init() {
                                                   SDL_PIXELFORMAT_ARGB8888);
         if (surface_) sdl_renderer_ = SDL_CreateSoftwareRenderer(surface_);
     } else {
+        // Pictures are made at the window's size, so stretching is rare: only
+        // what moves in scale (a pulse, a push-in) is filtered as it is drawn.
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -149,19 +199,7 @@ bool App::init() {
             last_error_ = std::string("Cannot open a window: ") + SDL_GetError();
             return false;
         }
-        const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-        // Without a GPU device, OpenGL would be emulated on the CPU: slower
-        // than SDL's own software renderer and far heavier in memory. Skip
-        // trying it at all then; its start-up alone costs a tenth of a second.
-        if (forced || has_gpu_device()) sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (sdl_renderer_ && !forced && renderer_is_emulated(sdl_renderer_)) {
-            SDL_DestroyRenderer(sdl_renderer_);
-            sdl_renderer_ = nullptr;
-        }
-        if (!sdl_renderer_) {
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        }
+        create_window_renderer();
         if (options_.fullscreen) set_fullscreen(true);
     }
     if (!sdl_renderer_) {
@@ -171,7 +209,10 @@ bool App::init() {
     renderer_ = std::make_unique<Renderer>(sdl_renderer_);
     gui_ = std::make_unique<Gui>(tree_);
     // Pictures only the old screen held are let go when screens change.
-    tree_.scene_changed.connect([this](const std::string&) { renderer_->pictures().release_unused(); });
+    tree_.scene_changed.connect([this](const std::string&) {
+        renderer_->pictures().release_unused();
+        screen_changed_ = true;
+    });
 
     if (!options_.script.empty()) {
         script_ = std::make_unique<ScriptRunner>(*this);
@@ -205,6 +246,8 @@ void App::handle_event(const SDL_Event& e) {
             tree_.quit(0);
             return;
         case SDL_WINDOWEVENT:
+            // Shown again, resized or uncovered: the window's pixels are drawn whole.
+            renderer_->invalidate();
             tree_.request_redraw();
             return;
         case SDL_KEYDOWN:
@@ -217,20 +260,17 @@ void App::handle_event(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            // With a logical size set, SDL already reports canvas coordinates.
             ev = InputEvent::mouse_button(e.button.button, e.type == SDL_MOUSEBUTTONDOWN,
-                                          {static_cast<double>(e.button.x), static_cast<double>(e.button.y)});
+                                          to_canvas(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            ev = InputEvent::mouse_motion({static_cast<double>(e.motion.x), static_cast<double>(e.motion.y)});
+            ev = InputEvent::mouse_motion(to_canvas(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEWHEEL: {
             int mx = 0, my = 0;
             SDL_GetMouseState(&mx, &my);
-            float lx = 0, ly = 0;
-            SDL_RenderWindowToLogical(sdl_renderer_, mx, my, &lx, &ly);
             double dy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
-            ev = InputEvent::wheel(dy, {lx, ly});
+            ev = InputEvent::wheel(dy, to_canvas(mx, my));
             break;
         }
         default:
@@ -241,12 +281,33 @@ void App::handle_event(const SDL_Event& e) {
 
 void App::draw_and_present() {
     auto start = Clock::now();
-    renderer_->draw_tree(tree_);
+    // The graphics card's back buffer holds nothing after a present, so its
+    // frames are drawn whole; the software renderer draws into the window's
+    // own pixels, which keep, and sends only the rectangles that changed.
+    if (gpu_) renderer_->invalidate();
+    bool drew = renderer_->draw_changes(tree_);
     // A picture replaced inside a screen (the next scene of a chain) leaves
     // the cache here, after the new frame has taken what it shares with it.
     if (tree_.take_nodes_freed()) renderer_->pictures().release_unused();
-    SDL_RenderPresent(sdl_renderer_);
-    ++frames_drawn_;
+    if (screen_changed_) {
+        // What the old screen left behind goes once the new one has drawn.
+        screen_changed_ = false;
+        renderer_->fonts().release_unused();
+        renderer_->boxes().release_unused();
+    }
+    // Text left for the next frame is drawn then.
+    if (renderer_->unfinished()) tree_.request_redraw();
+    if (drew) {
+        if (renderer_->last_draw_full() || !window_) {
+            SDL_RenderPresent(sdl_renderer_);
+        } else {
+            SDL_RenderFlush(sdl_renderer_);
+            const auto& rects = renderer_->changed_rects();
+            if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
+                SDL_RenderPresent(sdl_renderer_);
+        }
+        ++frames_drawn_;
+    }
     last_frame_ms_ = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (first_frame_seconds_ < 0) first_frame_seconds_ = seconds_since_process_start();
 }
@@ -319,6 +380,8 @@ int App::run() {
         events_taken = false;
         run_frame(pacer.take_step(seconds()));
         if (tree_.quit_requested() || (script_ && script_->finished())) break;
+        // A resized window has held still: its pictures are made for its size.
+        if (renderer_->pictures_due_in() == 0) tree_.request_redraw();
         bool draw = tree_.take_redraw();
         bool moving = tree_.take_frame_request() || draw;
         if (draw) {
@@ -342,6 +405,7 @@ int App::run() {
         // Nothing moves: sleep until an event, or until a timer is due.
         double wake = tree_.next_wake();
         if (script_) wake = wake < 0 ? 0.016 : std::min(wake, 0.016);
+        if (double due = renderer_->pictures_due_in(); due >= 0) wake = wake < 0 ? due : std::min(wake, due);
         wake = pacer.rest(seconds(), wake);
         bool got = wake < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wake * 1000)));
         if (got) handle_event(e);
@@ -356,27 +420,40 @@ bool App::with_canvas(const std::function<void(SDL_Surface*)>& fn) {
         fn(surface_);
         return true;
     }
-    // In a window, draw the canvas afresh into a picture of its own size:
-    // reading the window back would give its pixels scaled, with the
-    // letterbox's edges at some sizes. The window's own picture is
-    // untouched, so nothing is presented.
-    SDL_Texture* target = SDL_CreateTexture(sdl_renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                            Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT);
+    // In a window, draw the frame afresh into a picture of the window's
+    // size, which leaves the window's own pixels untouched, and hand on the
+    // canvas part of it at the canvas's size. Pictures stay made for the
+    // window: drawing them at the canvas's size would make them all again.
+    int ow = renderer_->output_width(), oh = renderer_->output_height();
+    SDL_Texture* target = SDL_CreateTexture(sdl_renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
     if (!target) return false;
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT, 32,
                                                          SDL_PIXELFORMAT_ARGB8888);
     bool ok = false;
-    if (canvas && SDL_SetRenderTarget(sdl_renderer_, target) == 0) {
-        SDL_RenderSetLogicalSize(sdl_renderer_, Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT);
+    if (frame && canvas && SDL_SetRenderTarget(sdl_renderer_, target) == 0) {
         renderer_->draw_tree(tree_);
-        ok = SDL_RenderReadPixels(sdl_renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, canvas->pixels, canvas->pitch) == 0;
+        ok = SDL_RenderReadPixels(sdl_renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels, frame->pitch) == 0;
         SDL_SetRenderTarget(sdl_renderer_, nullptr);
-        SDL_RenderSetLogicalSize(sdl_renderer_, Renderer::CANVAS_WIDTH, Renderer::CANVAS_HEIGHT);
+        if (ok) {
+            SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+            double s = renderer_->scale();
+            Vec2 off = renderer_->offset();
+            SDL_Rect part{static_cast<int>(off.x), static_cast<int>(off.y),
+                          std::min(ow, static_cast<int>(std::lround(Renderer::CANVAS_WIDTH * s))),
+                          std::min(oh, static_cast<int>(std::lround(Renderer::CANVAS_HEIGHT * s)))};
+            if (part.w == Renderer::CANVAS_WIDTH && part.h == Renderer::CANVAS_HEIGHT)
+                ok = SDL_BlitSurface(frame, &part, canvas, nullptr) == 0;
+            else
+                ok = SDL_SoftStretchLinear(frame, &part, canvas, nullptr) == 0;
+        }
         if (ok) fn(canvas);
     }
+    if (frame) SDL_FreeSurface(frame);
     if (canvas) SDL_FreeSurface(canvas);
     SDL_DestroyTexture(target);
     // The window shows the last frame again at its next present.
+    renderer_->invalidate();
     tree_.request_redraw();
     return ok;
 }

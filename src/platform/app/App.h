@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Math.h"
 #include "platform/scene/SceneTree.h"
 
 namespace qm {
@@ -31,6 +32,10 @@ struct AppOptions {
     // asks for.
     bool fullscreen_forced = false;
     std::string title = "Quillmoor";
+    // In a window: "auto" draws with the graphics card when the machine has
+    // a real one and with the software renderer when it has none or only a
+    // software rasteriser; "gpu" and "software" choose for the run.
+    std::string renderer = "auto";
     std::string script;               // --script FILE
     double max_seconds = 0;           // headless safety limit (0 = none; scripts get 600 s)
 };
@@ -59,9 +64,13 @@ public:
     const AppOptions& options() const { return options_; }
     const std::string& last_error() const { return last_error_; }
     bool headless() const { return options_.headless; }
+    // Whether frames go through the graphics card's renderer.
+    bool gpu() const { return gpu_; }
+    const std::string& renderer_name() const { return renderer_name_; }
 
     // Draws the tree now and saves the canvas as an upright PNG (full
-    // 1920×1080 canvas, letterbox excluded).
+    // 1920×1080 canvas, letterbox excluded; in a window smaller than that,
+    // the window's picture scaled up).
     bool capture_png(const std::string& path, std::string* error = nullptr);
     // Draws the tree now and hands the canvas pixels (ARGB8888) to `fn`.
     bool with_canvas(const std::function<void(SDL_Surface*)>& fn);
@@ -85,6 +94,8 @@ public:
 
 private:
     void handle_event(const SDL_Event& e);
+    void create_window_renderer();
+    Vec2 to_canvas(int window_x, int window_y) const;
     void draw_and_present();
     void run_frame(double delta);
     double display_rate() const;
@@ -100,6 +111,9 @@ private:
     std::unique_ptr<Gamepads> pads_;
     std::string last_error_;
     bool fullscreen_ = false;
+    bool gpu_ = false;
+    bool screen_changed_ = false;
+    std::string renderer_name_ = "software";
     bool fullscreen_applied_ = false;
     bool sdl_started_ = false;
     double fps_ = 0;

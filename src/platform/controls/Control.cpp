@@ -157,15 +157,26 @@ void Control::draw_box(Renderer& renderer, Rect2 r, const BoxStyle& style, Color
         });
         return;
     }
-    // The cached picture holds the look at full opacity; the alpha of the
-    // moment is applied when it is drawn.
-    Color opaque_bg = style.background * tint;
-    Color opaque_bc = style.border * tint;
+    // The cached picture holds the look at full opacity, made at the
+    // output's scale; the tint and the alpha of the moment are applied when
+    // it is drawn, so a fade makes no new pictures.
+    double s = renderer.scale();
+    SDL_Rect px = renderer.to_output_rounded({x0, y0, w, h});
+    if (px.w <= 0 || px.h <= 0) return;
+    BoxStyle scaled = style;
+    scaled.border_width *= s;
+    scaled.corner_radius *= s;
+    scaled.shadow_offset *= s;
     int drawn_h = 0;
-    SDL_Texture* t = renderer.boxes().get(style, static_cast<int>(w), static_cast<int>(h), opaque_bg,
-                                                      opaque_bc, &drawn_h);
+    SDL_Texture* t = renderer.boxes().get(scaled, px.w, px.h, style.background, style.border, &drawn_h);
     if (!t) return;
-    renderer.draw_texture(t, nullptr, {x0, y0, w, static_cast<double>(drawn_h)}, {1, 1, 1, modulate.a});
+    // Inside its rounded corners an opaque box hides what lies under it.
+    bool solid = bg.a8() == 255 && (bc.a <= 0 || style.border_width <= 0 || bc.a8() == 255);
+    int inset = static_cast<int>(std::ceil(scaled.corner_radius)) + 1;
+    SDL_Rect cover{0, 0, 0, 0};
+    if (solid && px.w > 2 * inset && px.h > 2 * inset) cover = {inset, inset, px.w - 2 * inset, px.h - 2 * inset};
+    renderer.draw_texture_at_scale(t, SDL_Rect{0, 0, px.w, drawn_h}, {x0, y0}, tint * Color{1, 1, 1, modulate.a},
+                                   {1, 1}, cover);
 }
 
 void Control::draw_ring(Renderer& renderer, Rect2 r, Color c, double width, double radius, double gap) {

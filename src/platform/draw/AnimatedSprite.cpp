@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/scene/SceneTree.h"
+
 namespace qm {
 
 AnimatedSprite::AnimatedSprite(std::string name) : Sprite(std::move(name)) {}
@@ -105,6 +107,18 @@ void AnimatedSprite::_process(double delta) {
         a = current_animation();
         if (!a || a->frames.empty()) return;
     }
+    if (!playing_) return;
+    // The window may sleep until the picture next changes: frames that
+    // repeat the one on show change nothing.
+    int n = static_cast<int>(a->frames.size());
+    int steps = 1, at = frame_;
+    for (; steps < n; ++steps) {
+        int next = at + (backwards_ ? -1 : 1);
+        if (next < 0 || next >= n) break;  // the loop's end is an event of its own
+        if (a->frames[static_cast<std::size_t>(next)] != a->frames[static_cast<std::size_t>(frame_)]) break;
+        at = next;
+    }
+    if (SceneTree* t = tree()) t->wake_in(std::max(0.0, steps * period - elapsed_));
 }
 
 }  // namespace qm

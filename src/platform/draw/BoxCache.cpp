@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/draw/Renderer.h"
+
 namespace qm {
 
 namespace {
@@ -11,7 +13,7 @@ unsigned pack(Color c) { return (unsigned(c.a8()) << 24) | (unsigned(c.r8()) << 
 
 BoxCache::~BoxCache() {
     for (auto& [k, e] : boxes_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.texture) Renderer::destroy_texture(e.texture);
 }
 
 SDL_Texture* BoxCache::get(const BoxStyle& style, int w, int h, Color bg, Color bc, int* out_h) {
@@ -25,7 +27,8 @@ SDL_Texture* BoxCache::get(const BoxStyle& style, int w, int h, Color bg, Color 
         it->second.used = clock_;
         return it->second.texture;
     }
-    if (boxes_.size() >= 256) evict();
+    std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h + shadow) * 4;
+    if (boxes_.size() >= MAX_BOXES || bytes_ + bytes > MAX_BYTES) evict(bytes);
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h + shadow, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surf) return nullptr;
     SDL_FillRect(surf, nullptr, 0);
@@ -43,19 +46,33 @@ SDL_Texture* BoxCache::get(const BoxStyle& style, int w, int h, Color bg, Color 
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surf);
     SDL_FreeSurface(surf);
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    boxes_[key] = {t, clock_};
+    boxes_[key] = {t, bytes, clock_};
+    bytes_ += bytes;
     return t;
 }
 
-void BoxCache::evict() {
-    // The older half goes; boxes on screen come back on their next draw.
-    std::vector<std::uint64_t> uses;
-    for (auto& [k, e] : boxes_) uses.push_back(e.used);
-    std::nth_element(uses.begin(), uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2), uses.end());
-    std::uint64_t cut = uses[uses.size() / 2];
+void BoxCache::evict(std::size_t incoming) {
+    // The least recently drawn go until a quarter of the room is free; boxes
+    // on screen come back on their next draw.
+    std::vector<std::pair<std::uint64_t, std::string>> order;
+    order.reserve(boxes_.size());
+    for (auto& [k, e] : boxes_)
+        if (e.used <= frame_start_) order.emplace_back(e.used, k);
+    std::sort(order.begin(), order.end());
+    for (const auto& [used, key] : order) {
+        if (boxes_.size() < MAX_BOXES * 3 / 4 && bytes_ + incoming <= MAX_BYTES * 3 / 4) break;
+        auto it = boxes_.find(key);
+        if (it->second.texture) Renderer::destroy_texture(it->second.texture);
+        bytes_ -= it->second.bytes;
+        boxes_.erase(it);
+    }
+}
+
+void BoxCache::release_unused() {
     for (auto it = boxes_.begin(); it != boxes_.end();) {
-        if (it->second.used <= cut) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        if (it->second.used <= frame_start_) {
+            if (it->second.texture) Renderer::destroy_texture(it->second.texture);
+            bytes_ -= it->second.bytes;
             it = boxes_.erase(it);
         } else {
             ++it;

@@ -78,26 +78,40 @@ void box_spans(double w, double h, const BoxStyle& style, Color bg, Color bc, Fi
 
 class BoxCache {
 public:
+    // Pictures kept at most, by count and by bytes of pixels; the least
+    // recently drawn go first, never one drawn in the frame being made.
+    static constexpr std::size_t MAX_BOXES = 256;
+    static constexpr std::size_t MAX_BYTES = 16u << 20;
+
     explicit BoxCache(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~BoxCache();
     BoxCache(const BoxCache&) = delete;
     BoxCache& operator=(const BoxCache&) = delete;
 
-    // The picture of a box of w×h with these colours (its shadow below it;
-    // *out_h is the picture's height including the shadow).
+    // The picture of a box of w×h pixels with these colours (its shadow
+    // below it; *out_h is the picture's height including the shadow).
     SDL_Texture* get(const BoxStyle& style, int w, int h, Color bg, Color bc, int* out_h);
     std::size_t size() const { return boxes_.size(); }
+    std::size_t bytes() const { return bytes_; }
+
+    // A frame starts: what it draws stays until the next one.
+    void begin_frame() { frame_start_ = clock_; }
+    // Lets go of every box the last frame did not draw (after a screen change).
+    void release_unused();
 
 private:
     struct Entry {
         SDL_Texture* texture = nullptr;
+        std::size_t bytes = 0;
         std::uint64_t used = 0;
     };
-    void evict();
+    void evict(std::size_t incoming);
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> boxes_;
     std::uint64_t clock_ = 0;
+    std::uint64_t frame_start_ = 0;
+    std::size_t bytes_ = 0;
 };
 
 }  // namespace qm

@@ -1,10 +1,12 @@
 #include "platform/draw/FontCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
 #include "platform/draw/PictureCache.h"
+#include "platform/draw/Renderer.h"
 #include "platform/files/Portable.h"
 #include "platform/files/Resources.h"
 
@@ -12,7 +14,10 @@ namespace qm {
 
 namespace {
 
+// Runs kept at most, by count and by bytes of pixels: a line of dialogue
+// is a few hundred kilobytes, and a night reads thousands of them.
 constexpr std::size_t MAX_RUNS = 4096;
+constexpr std::size_t MAX_RUN_BYTES = 24u << 20;
 
 // Open fonts for the whole program. Deliberately never closed: closing after
 // SDL_ttf has shut down crashes, and the system takes them back at exit.
@@ -158,6 +163,12 @@ FontCache::Run FontCache::run(SDL_Renderer* renderer, const std::string& text, i
         it->second.last_use = clock_;
         return it->second.run;
     }
+    // Past the frame's time for new text, the rest waits for the next frame.
+    if (budget_ticks_ > 0 && spent_ticks_ >= budget_ticks_) {
+        deferred_ = true;
+        return {};
+    }
+    Uint64 started = SDL_GetPerformanceCounter();
     Run made;
     if (TTF_Font* f = font_covering(pixel_size, style, text)) {
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{color.r, color.g, color.b, 255})) {
@@ -170,23 +181,44 @@ FontCache::Run FontCache::run(SDL_Renderer* renderer, const std::string& text, i
             SDL_FreeSurface(s);
         }
     }
-    if (runs_.size() >= MAX_RUNS) evict_oldest();
-    runs_[key] = {made, clock_};
+    spent_ticks_ += SDL_GetPerformanceCounter() - started;
+    std::size_t bytes = static_cast<std::size_t>(made.width) * static_cast<std::size_t>(made.height) * 4;
+    if (runs_.size() >= MAX_RUNS || bytes_ + bytes > MAX_RUN_BYTES) evict_oldest(bytes);
+    runs_[key] = {made, bytes, clock_};
+    bytes_ += bytes;
     return made;
 }
 
-void FontCache::evict_oldest() {
-    // Drop the older half; text that is still on screen is drawn again next
-    // frame and comes straight back.
-    std::vector<std::uint64_t> uses;
-    uses.reserve(runs_.size());
-    for (auto& [k, e] : runs_) uses.push_back(e.last_use);
-    auto mid = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
-    std::nth_element(uses.begin(), mid, uses.end());
-    std::uint64_t cutoff = *mid;
+void FontCache::evict_oldest(std::size_t incoming) {
+    // The least recently drawn go until a quarter of the room is free, never
+    // one the frame being made has drawn; text that is still on screen is
+    // drawn again next frame and comes straight back.
+    std::vector<std::pair<std::uint64_t, const std::string*>> order;
+    order.reserve(runs_.size());
+    for (auto& [k, e] : runs_)
+        if (e.last_use <= frame_start_) order.emplace_back(e.last_use, &k);
+    std::sort(order.begin(), order.end());
+    std::vector<std::string> gone;
+    std::size_t count = runs_.size(), bytes = bytes_;
+    for (const auto& [use, key] : order) {
+        if (count < MAX_RUNS * 3 / 4 && bytes + incoming <= MAX_RUN_BYTES * 3 / 4) break;
+        gone.push_back(*key);
+        --count;
+        bytes -= runs_[*key].bytes;
+    }
+    for (const auto& key : gone) {
+        auto it = runs_.find(key);
+        if (it->second.run.texture) Renderer::destroy_texture(it->second.run.texture);
+        bytes_ -= it->second.bytes;
+        runs_.erase(it);
+    }
+}
+
+void FontCache::release_unused() {
     for (auto it = runs_.begin(); it != runs_.end();) {
-        if (it->second.last_use <= cutoff) {
-            if (it->second.run.texture) SDL_DestroyTexture(it->second.run.texture);
+        if (it->second.last_use <= frame_start_) {
+            if (it->second.run.texture) Renderer::destroy_texture(it->second.run.texture);
+            bytes_ -= it->second.bytes;
             it = runs_.erase(it);
         } else {
             ++it;
@@ -194,10 +226,23 @@ void FontCache::evict_oldest() {
     }
 }
 
+void FontCache::begin_frame(double budget_ms) {
+    frame_start_ = clock_;
+    spent_ticks_ = 0;
+    deferred_ = false;
+    budget_ticks_ = budget_ms > 0 ? static_cast<Uint64>(budget_ms / 1000.0 * static_cast<double>(SDL_GetPerformanceFrequency())) : 0;
+}
+
+int FontCache::scaled_size(int pixel_size, double scale) {
+    if (scale == 1) return pixel_size;
+    return std::max(1, static_cast<int>(std::lround(pixel_size * scale)));
+}
+
 void FontCache::clear_runs() {
     for (auto& [k, e] : runs_)
-        if (e.run.texture) SDL_DestroyTexture(e.run.texture);
+        if (e.run.texture) Renderer::destroy_texture(e.run.texture);
     runs_.clear();
+    bytes_ = 0;
 }
 
 }  // namespace qm

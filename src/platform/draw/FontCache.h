@@ -42,7 +42,18 @@ public:
     Run run(SDL_Renderer* renderer, const std::string& text, int pixel_size, FontStyle style,
             SDL_Color color = SDL_Color{255, 255, 255, 255});
     std::size_t run_count() const { return runs_.size(); }
+    std::size_t run_bytes() const { return bytes_; }
     void clear_runs();
+    // A frame starts: the runs it draws stay at least until the next one.
+    // With a budget, new runs are made for that many milliseconds at most;
+    // the rest come back empty, and deferred() says the frame is unfinished.
+    void begin_frame(double budget_ms = 0);
+    bool deferred() const { return deferred_; }
+    // Lets go of every run the last frame did not draw (after a screen change).
+    void release_unused();
+    // The pixel size text of `pixel_size` on the canvas is drawn at on an
+    // output of that scale.
+    static int scaled_size(int pixel_size, double scale);
 
     // --- measuring, shared by every cache and usable without a renderer ---
     static TTF_Font* font(int pixel_size, FontStyle style);
@@ -64,12 +75,17 @@ public:
 private:
     struct Entry {
         Run run;
+        std::size_t bytes = 0;
         std::uint64_t last_use = 0;
     };
-    void evict_oldest();
+    void evict_oldest(std::size_t incoming);
 
     std::unordered_map<std::string, Entry> runs_;
     std::uint64_t clock_ = 0;
+    std::uint64_t frame_start_ = 0;
+    std::size_t bytes_ = 0;
+    Uint64 budget_ticks_ = 0, spent_ticks_ = 0;
+    bool deferred_ = false;
 };
 
 }  // namespace qm

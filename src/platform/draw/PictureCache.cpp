@@ -1,5 +1,6 @@
 #include "platform/draw/PictureCache.h"
 #include "platform/draw/RasterCache.h"
+#include "platform/draw/Renderer.h"
 #include "platform/draw/SvgRaster.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/Resources.h"
@@ -188,11 +189,11 @@ PictureCache::~PictureCache() {
     // Pictures may outlive the cache in the hands of sprites; they lose their
     // texture rather than keep a dangling one.
     for (auto& [key, pic] : pictures_) {
-        if (pic->texture) SDL_DestroyTexture(pic->texture);
+        if (pic->texture) Renderer::destroy_texture(pic->texture);
         pic->texture = nullptr;
     }
     for (auto& [key, tex] : silhouettes_)
-        if (tex) SDL_DestroyTexture(tex);
+        if (tex) Renderer::destroy_texture(tex);
 }
 
 PictureCache* PictureCache::current() { return live_caches().empty() ? nullptr : live_caches().back(); }
@@ -290,11 +291,87 @@ std::shared_ptr<Picture> PictureCache::placeholder(const std::string& resource_p
     return pic;
 }
 
-std::shared_ptr<Picture> PictureCache::get(const std::string& resource_path, int width, int height) {
+double PictureCache::wanted_scale(double boost) const {
+    if (!renderer_) return 1;
+    return scale_ * std::clamp(boost, 1.0, std::max(1.0, 1.0 / scale_));
+}
+
+bool PictureCache::is_current(const Picture& p) const {
+    return p.texture && (p.placeholder || p.texture_scale == wanted_scale(p.boost));
+}
+
+void PictureCache::drop_shapes() {
+    for (auto& [key, tex] : silhouettes_)
+        if (tex) Renderer::destroy_texture(tex);
+    silhouettes_.clear();
+    masks_.clear();
+}
+
+void PictureCache::set_scale(double scale) {
+    if (!(scale > 0) || scale == scale_) return;
+    scale_ = scale;
+    // Outlines and hit masks follow their pictures' texture sizes.
+    drop_shapes();
+}
+
+bool PictureCache::make_texture(Picture& pic, std::string* error) {
+    double t = wanted_scale(pic.boost);
+    bool svg = is_svg(pic.path);
+    int w = 0, h = 0;
+    if (svg) {
+        w = pic.request_width;
+        h = pic.request_height;
+        if (t != 1) {
+            if (w == 0 && h == 0) {
+                w = pic.width;
+                h = pic.height;
+            }
+            w = w > 0 ? std::max(1, static_cast<int>(std::lround(w * t))) : 0;
+            h = h > 0 ? std::max(1, static_cast<int>(std::lround(h * t))) : 0;
+        }
+    }
+    bool opaque = false;
+    SDL_Surface* s = load_surface(pic.path, w, h, error, &opaque);
+    if (!s) return false;
+    if (!svg && pic.width <= 0) {
+        pic.width = s->w;
+        pic.height = s->h;
+    }
+    if (!svg && t != 1) {
+        // A bitmap is scaled once to the size it shows at, not every frame.
+        int sw = std::max(1, static_cast<int>(std::lround(s->w * t)));
+        int sh = std::max(1, static_cast<int>(std::lround(s->h * t)));
+        if (SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, s->format->format)) {
+            if (SDL_SoftStretchLinear(s, nullptr, scaled, nullptr) == 0) {
+                SDL_FreeSurface(s);
+                s = scaled;
+            } else {
+                SDL_FreeSurface(scaled);
+            }
+        }
+    }
+    if (pic.texture) Renderer::destroy_texture(pic.texture);
+    pic.texture = upload(s);
+    pic.texture_width = s->w;
+    pic.texture_height = s->h;
+    pic.texture_scale = t;
+    pic.opaque = opaque;
+    SDL_FreeSurface(s);
+    return true;
+}
+
+std::shared_ptr<Picture> PictureCache::get(const std::string& resource_path, int width, int height, double boost) {
     width = std::max(0, width);
     height = std::max(0, height);
+    if (!(boost > 1)) boost = 1;
     std::string request = size_key(resource_path, width, height);
-    if (auto it = pictures_.find(request); it != pictures_.end()) return it->second;
+    if (boost != 1) request += "*" + std::to_string(boost);
+    if (auto it = pictures_.find(request); it != pictures_.end()) {
+        Picture& p = *it->second;
+        // Made for another window size: made again, in place, for every holder.
+        if (renderer_ && !p.placeholder && !is_current(p)) make_texture(p, nullptr);
+        return it->second;
+    }
 
     std::string path = strip_scheme(resource_path);
     if (!is_safe(path)) {
@@ -319,28 +396,22 @@ std::shared_ptr<Picture> PictureCache::get(const std::string& resource_path, int
     bool svg = is_svg(resolved);
     // Bitmaps are loaded once whatever size is asked; they scale when drawn.
     std::string file_key = svg ? size_key(resolved, width, height) : size_key(resolved, 0, 0);
+    if (boost != 1) file_key += "*" + std::to_string(boost);
     if (auto it = pictures_.find(file_key); it != pictures_.end()) {
         pictures_[request] = it->second;
+        Picture& p = *it->second;
+        if (renderer_ && !p.placeholder && !is_current(p)) make_texture(p, nullptr);
         return it->second;
     }
 
-    std::string error;
-    bool opaque = false;
-    SDL_Surface* s = load_surface(resolved, svg ? width : 0, svg ? height : 0, &error, &opaque);
-    if (!s) {
-        report_once(resource_path, "Picture " + path_to_utf8(resource_dir() / resolved) + " could not be read (" +
-                                       error + "). Re-export it as PNG or plain SVG; a placeholder is shown.");
-        auto pic = placeholder(resource_path, width, height);
-        pictures_[request] = pic;
-        return pic;
-    }
     auto pic = std::make_shared<Picture>();
     pic->path = resolved;
-    pic->texture_width = s->w;
-    pic->texture_height = s->h;
-    pic->width = s->w;
-    pic->height = s->h;
-    if (svg && (width > 0 || height > 0)) {
+    pic->request_width = svg ? width : 0;
+    pic->request_height = svg ? height : 0;
+    pic->boost = boost;
+    double t = wanted_scale(boost);
+    // The natural size, from the file itself when the raster will not give it.
+    if (svg && (width > 0 || height > 0 || t != 1)) {
         auto known = natural_sizes_.find(resolved);
         if (known == natural_sizes_.end()) {
             int nw = 0, nh = 0;
@@ -354,14 +425,22 @@ std::shared_ptr<Picture> PictureCache::get(const std::string& resource_path, int
             }
             known = natural_sizes_.emplace(resolved, std::make_pair(nw, nh)).first;
         }
-        if (known->second.first > 0 && known->second.second > 0) {
-            pic->width = known->second.first;
-            pic->height = known->second.second;
-        }
+        pic->width = known->second.first;
+        pic->height = known->second.second;
     }
-    pic->opaque = opaque;
-    pic->texture = upload(s);
-    SDL_FreeSurface(s);
+    std::string error;
+    if (!make_texture(*pic, &error)) {
+        report_once(resource_path, "Picture " + path_to_utf8(resource_dir() / resolved) + " could not be read (" +
+                                       error + "). Re-export it as PNG or plain SVG; a placeholder is shown.");
+        auto ph = placeholder(resource_path, width, height);
+        pictures_[request] = ph;
+        return ph;
+    }
+    if (pic->width <= 0 || pic->height <= 0) {
+        // The size it was read at, in canvas units.
+        pic->width = static_cast<int>(std::lround(pic->texture_width / pic->texture_scale));
+        pic->height = static_cast<int>(std::lround(pic->texture_height / pic->texture_scale));
+    }
     if (renderer_ && !pic->texture) {
         report_once(resource_path, "Picture " + resolved + " could not be turned into a texture (" + SDL_GetError() +
                                        "); it is too large for this display or memory ran out. A placeholder is shown.");
@@ -448,7 +527,7 @@ void PictureCache::release_unused() {
         Picture* p = it->second.get();
         if (it->second.use_count() <= own[p]) {
             if (own[p] == 1) {
-                if (p->texture) SDL_DestroyTexture(p->texture);
+                if (p->texture) Renderer::destroy_texture(p->texture);
                 p->texture = nullptr;
                 gone_shapes.insert(size_key((p->placeholder ? "?" : "") + p->path, p->texture_width, p->texture_height));
             }
@@ -460,7 +539,7 @@ void PictureCache::release_unused() {
     }
     for (const auto& key : gone_shapes) {
         if (auto it = silhouettes_.find(key); it != silhouettes_.end()) {
-            if (it->second) SDL_DestroyTexture(it->second);
+            if (it->second) Renderer::destroy_texture(it->second);
             silhouettes_.erase(it);
         }
         masks_.erase(key);

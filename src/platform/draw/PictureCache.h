@@ -27,6 +27,12 @@ struct Picture {
     bool placeholder = false;
     bool opaque = false;                        // every pixel fully opaque
     std::string path;                           // resource path with its extension
+    // What the texture was made for: the size asked (canvas units, 0 for the
+    // natural size), how much larger than that it is drawn at rest, and the
+    // scale of canvas to output pixels it was rasterised at.
+    int request_width = 0, request_height = 0;
+    double boost = 1;
+    double texture_scale = 1;
 };
 
 class PictureCache {
@@ -40,8 +46,19 @@ public:
 
     // The picture, rasterised at width×height when it is an SVG (0×0: its
     // natural size; one side 0 keeps the aspect ratio). PNG pictures ignore the
-    // size and are scaled when drawn.
-    std::shared_ptr<Picture> get(const std::string& resource_path, int width = 0, int height = 0);
+    // size and are scaled when drawn. Either is made at the output's scale:
+    // an SVG rasterised at the size it shows in the window, a PNG scaled once.
+    // `boost` is how much larger than the asked size the picture is drawn
+    // at rest (a backdrop rasterised small and scaled up): a window smaller
+    // than the canvas then rasterises it finer, at most at the canvas's own
+    // resolution, so it is drawn without a stretch.
+    std::shared_ptr<Picture> get(const std::string& resource_path, int width = 0, int height = 0, double boost = 1);
+    // The scale of canvas to output pixels that textures are made at; a new
+    // one makes each picture again when it is next asked for.
+    void set_scale(double scale);
+    double scale() const { return scale_; }
+    // Whether the picture's texture is made for the present scale.
+    bool is_current(const Picture& picture) const;
     // A white texture with the picture's alpha, for outline highlights.
     SDL_Texture* silhouette(const Picture& picture);
     // Opacity (0-255) of the picture at (u, v), each from 0 to 1 across the
@@ -78,10 +95,16 @@ private:
                               bool* opaque = nullptr) const;
     std::shared_ptr<Picture> placeholder(const std::string& resource_path, int width, int height);
     SDL_Texture* upload(SDL_Surface* surface);
+    double wanted_scale(double boost) const;
+    // (Re)makes the picture's texture at the present scale; false with the
+    // reason when its file cannot be read.
+    bool make_texture(Picture& picture, std::string* error);
+    void drop_shapes();
     void report_once(const std::string& resource_path, const std::string& message);
     const Mask* mask_of(const Picture& picture);
 
     SDL_Renderer* renderer_;
+    double scale_ = 1;
     std::unordered_map<std::string, std::shared_ptr<Picture>> pictures_;
     std::unordered_map<std::string, SDL_Texture*> silhouettes_;
     std::unordered_map<std::string, Mask> masks_;

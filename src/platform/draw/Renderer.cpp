@@ -12,13 +12,88 @@
 namespace qm {
 
 namespace {
-SDL_Rect to_sdl(Rect2 r) {
-    int x0 = static_cast<int>(std::floor(r.position.x));
-    int y0 = static_cast<int>(std::floor(r.position.y));
-    int x1 = static_cast<int>(std::ceil(r.position.x + r.size.x));
-    int y1 = static_cast<int>(std::ceil(r.position.y + r.size.y));
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+
+// Canvas edges mapped at fractional scales land a hair off whole pixels.
+constexpr double EDGE = 1e-6;
+// Changes spread over more than this share of the output are drawn whole:
+// by then the clips and the repeated commands cost more than they save.
+constexpr double WHOLE_FRAME_SHARE = 0.6;
+// Opaque covers remembered while dropping what they hide.
+constexpr std::size_t MAX_COVERS = 8;
+constexpr std::size_t MAX_CHANGED_RECTS = 12;
+// How long a new output size holds still before pictures are made for it.
+constexpr std::uint64_t RESIZE_SETTLE_MS = 250;
+// New text a window frame may make, in milliseconds; a page of lines opened
+// at once shows over the next frames instead of stalling one.
+constexpr double TEXT_BUDGET_MS = 8;
+// Fewer unchanged commands than this are cheaper drawn than kept.
+constexpr std::size_t MIN_SNAPSHOT_COMMANDS = 2;
+
+std::vector<Renderer*>& live_renderers() {
+    static std::vector<Renderer*> all;
+    return all;
 }
+
+bool empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{};
+    if (!SDL_IntersectRect(&a, &b, &out)) return {a.x, a.y, 0, 0};
+    return out;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (empty(a)) return b;
+    if (empty(b)) return a;
+    SDL_Rect out{};
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+long long area(const SDL_Rect& r) { return empty(r) ? 0 : static_cast<long long>(r.w) * r.h; }
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h;
+}
+
+std::uint64_t rect_bits(const SDL_Rect& r) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.x)) << 48) ^
+           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.y)) << 32) ^
+           (static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.w)) << 16) ^ static_cast<std::uint16_t>(r.h);
+}
+
+// Joins rectangles that overlap or nearly touch, so a moving item costs one
+// clip, not one for its old place and one for its new.
+void merge_rects(std::vector<SDL_Rect>& rects) {
+    std::erase_if(rects, [](const SDL_Rect& r) { return empty(r); });
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                SDL_Rect u = unite(rects[i], rects[j]);
+                // Worth one rectangle when the union wastes little.
+                if (area(u) <= (area(rects[i]) + area(rects[j])) * 5 / 4 + 64 * 64) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+            }
+    }
+    if (rects.size() > MAX_CHANGED_RECTS) {
+        SDL_Rect all = rects[0];
+        for (const auto& r : rects) all = unite(all, r);
+        rects = {all};
+    }
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl)
@@ -26,11 +101,107 @@ Renderer::Renderer(SDL_Renderer* sdl)
       pictures_(std::make_unique<PictureCache>(sdl)),
       fonts_(std::make_unique<FontCache>()),
       boxes_(std::make_unique<BoxCache>(sdl)) {
-    SDL_RenderSetLogicalSize(sdl_, CANVAS_WIDTH, CANVAS_HEIGHT);
+    live_renderers().push_back(this);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    update_output_size();
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    // The caches go first and tell us of their textures while we still listen.
+    pictures_.reset();
+    fonts_.reset();
+    boxes_.reset();
+    if (snapshot_) SDL_DestroyTexture(snapshot_);
+    std::erase(live_renderers(), this);
+}
+
+void Renderer::destroy_texture(SDL_Texture* texture) {
+    if (!texture) return;
+    for (Renderer* r : live_renderers()) r->forget(texture);
+    SDL_DestroyTexture(texture);
+}
+
+void Renderer::forget(SDL_Texture* t) {
+    ids_.erase(t);
+    // A texture let go in the middle of recording is not drawn from.
+    if (recording_)
+        for (Command& c : frame_)
+            if (c.texture == t) {
+                c.texture = nullptr;
+                c.dst = c.bounds = c.opaque = {0, 0, 0, 0};
+            }
+}
+
+std::uint64_t Renderer::texture_id(SDL_Texture* t) {
+    auto [it, added] = ids_.try_emplace(t, next_id_);
+    if (added) ++next_id_;
+    return it->second;
+}
+
+// --- the mapping ---
+
+bool Renderer::update_output_size() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (w == out_w_ && h == out_h_ && valid_) return false;
+    double before = scale_;
+    Vec2 was = offset_;
+    set_output_size(w, h);
+    return before != scale_ || !(was == offset_);
+}
+
+void Renderer::set_output_size(int width, int height) {
+    out_w_ = std::max(1, width);
+    out_h_ = std::max(1, height);
+    double s = std::min(out_w_ / static_cast<double>(CANVAS_WIDTH), out_h_ / static_cast<double>(CANVAS_HEIGHT));
+    // The canvas fills the output from edge to edge along one side; the bars
+    // of the other side start on whole pixels.
+    Vec2 off{std::floor((out_w_ - CANVAS_WIDTH * s) / 2 + EDGE), std::floor((out_h_ - CANVAS_HEIGHT * s) / 2 + EDGE)};
+    if (s != pictures_->scale()) {
+        if (drawn_once_) pictures_due_ms_ = SDL_GetTicks64() + RESIZE_SETTLE_MS;
+        else pictures_->set_scale(s);
+    }
+    scale_ = s;
+    offset_ = off;
+    valid_ = false;
+}
+
+double Renderer::pictures_due_in() const {
+    if (pictures_due_ms_ == 0) return -1;
+    std::uint64_t now = SDL_GetTicks64();
+    return now >= pictures_due_ms_ ? 0 : (pictures_due_ms_ - now) / 1000.0;
+}
+
+void Renderer::settle_pictures() {
+    if (pictures_due_ms_ == 0 || SDL_GetTicks64() < pictures_due_ms_) return;
+    pictures_due_ms_ = 0;
+    if (scale_ != pictures_->scale()) {
+        pictures_->set_scale(scale_);
+        valid_ = false;
+    }
+}
+
+Vec2 Renderer::to_canvas(Vec2 p) const { return {(p.x - offset_.x) / scale_, (p.y - offset_.y) / scale_}; }
+
+SDL_Rect Renderer::to_output(Rect2 r) const {
+    int x0 = static_cast<int>(std::floor(offset_.x + r.position.x * scale_ + EDGE));
+    int y0 = static_cast<int>(std::floor(offset_.y + r.position.y * scale_ + EDGE));
+    int x1 = static_cast<int>(std::ceil(offset_.x + (r.position.x + r.size.x) * scale_ - EDGE));
+    int y1 = static_cast<int>(std::ceil(offset_.y + (r.position.y + r.size.y) * scale_ - EDGE));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect Renderer::to_output_rounded(Rect2 r) const {
+    // Whole pixels: a copy whose size matches the texture is a plain blit on
+    // the software renderer, while a fractional one goes through scaling.
+    int x0 = static_cast<int>(std::lround(offset_.x + r.position.x * scale_));
+    int y0 = static_cast<int>(std::lround(offset_.y + r.position.y * scale_));
+    int x1 = static_cast<int>(std::lround(offset_.x + (r.position.x + r.size.x) * scale_));
+    int y1 = static_cast<int>(std::lround(offset_.y + (r.position.y + r.size.y) * scale_));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// --- primitives ---
 
 void Renderer::clear(Color c) {
     SDL_RenderSetClipRect(sdl_, nullptr);
@@ -39,16 +210,37 @@ void Renderer::clear(Color c) {
     apply_clip();
 }
 
+void Renderer::emit(Command c) {
+    SDL_Rect out{0, 0, out_w_, out_h_};
+    c.bounds = intersect(c.dst, out);
+    if (!clips_.empty()) {
+        c.has_clip = true;
+        c.clip = clips_.back();
+        c.bounds = intersect(c.bounds, c.clip);
+    }
+    if (empty(c.bounds)) return;
+    c.opaque = empty(c.opaque) ? SDL_Rect{0, 0, 0, 0} : intersect(c.opaque, c.bounds);
+    if (!recording_) {
+        execute(c, nullptr);
+        apply_clip();
+        return;
+    }
+    c.owner = owner_;
+    if (c.texture) c.texture_id = texture_id(c.texture);
+    frame_.push_back(c);
+}
+
 void Renderer::fill_rect(Rect2 r, Color c) {
     if (c.a <= 0) return;
-    SDL_Rect rect = to_sdl(r);
+    Command cmd;
+    cmd.dst = to_output(r);
+    cmd.color = {c.r8(), c.g8(), c.b8(), c.a8()};
     // An opaque fill needs no blending; on the software renderer that is a
     // plain memory fill instead of a read-modify-write of every pixel.
     bool opaque = c.a8() == 255;
-    if (opaque) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, c.r8(), c.g8(), c.b8(), c.a8());
-    SDL_RenderFillRect(sdl_, &rect);
-    if (opaque) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    cmd.blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (opaque) cmd.opaque = cmd.dst;
+    emit(cmd);
 }
 
 void Renderer::outline_rect(Rect2 r, Color c, double width) {
@@ -60,31 +252,52 @@ void Renderer::outline_rect(Rect2 r, Color c, double width) {
 
 void Renderer::draw_texture(SDL_Texture* texture, const SDL_Rect* src, Rect2 dest, Color m, bool flip_h) {
     if (!texture || m.a <= 0) return;
-    SDL_SetTextureColorMod(texture, m.r8(), m.g8(), m.b8());
-    SDL_SetTextureAlphaMod(texture, m.a8());
-    // Whole pixels: a copy whose size matches the texture is a plain blit on
-    // the software renderer, while a fractional one goes through scaling.
-    int x = static_cast<int>(std::lround(dest.position.x));
-    int y = static_cast<int>(std::lround(dest.position.y));
-    SDL_Rect d{x, y, static_cast<int>(std::lround(dest.position.x + dest.size.x)) - x,
-               static_cast<int>(std::lround(dest.position.y + dest.size.y)) - y};
-    // The plain copy is far cheaper than the general one on the software
-    // renderer, which would build a rotated copy even for no rotation.
-    if (flip_h)
-        SDL_RenderCopyEx(sdl_, texture, src, &d, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
-    else
-        SDL_RenderCopy(sdl_, texture, src, &d);
+    Command cmd;
+    cmd.texture = texture;
+    if (src) {
+        cmd.src = *src;
+        cmd.has_src = true;
+    }
+    cmd.dst = to_output_rounded(dest);
+    cmd.color = {m.r8(), m.g8(), m.b8(), 255};
+    cmd.alpha = m.a8();
+    cmd.flip = flip_h;
+    emit(cmd);
+}
+
+void Renderer::draw_texture_at_scale(SDL_Texture* texture, const SDL_Rect& src, Vec2 at, Color m, Vec2 stretch,
+                                     SDL_Rect opaque) {
+    if (!texture || m.a <= 0 || src.w <= 0 || src.h <= 0) return;
+    Command cmd;
+    cmd.texture = texture;
+    cmd.src = src;
+    cmd.has_src = true;
+    int x = static_cast<int>(std::lround(offset_.x + at.x * scale_));
+    int y = static_cast<int>(std::lround(offset_.y + at.y * scale_));
+    cmd.dst = {x, y, static_cast<int>(std::lround(src.w * stretch.x)), static_cast<int>(std::lround(src.h * stretch.y))};
+    cmd.color = {m.r8(), m.g8(), m.b8(), 255};
+    cmd.alpha = m.a8();
+    if (!empty(opaque) && cmd.alpha == 255 && stretch.x == 1 && stretch.y == 1)
+        cmd.opaque = {x + opaque.x, y + opaque.y, opaque.w, opaque.h};
+    emit(cmd);
 }
 
 void Renderer::draw_picture(const Picture& picture, Rect2 dest, Color modulate, bool flip_h) {
+    if (!picture.texture || modulate.a <= 0) return;
+    Command cmd;
+    cmd.texture = picture.texture;
+    cmd.dst = to_output_rounded(dest);
+    cmd.color = {modulate.r8(), modulate.g8(), modulate.b8(), 255};
+    cmd.alpha = modulate.a8();
+    cmd.flip = flip_h;
     // An opaque picture drawn at full strength needs no blending: on the
     // software renderer a whole-screen backdrop is then a copy, not a
-    // read-modify-write of two million pixels.
-    if (picture.opaque && picture.texture) {
-        bool blend = modulate.a8() < 255;
-        SDL_SetTextureBlendMode(picture.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    // read-modify-write of two million pixels. It hides what lies under it.
+    if (picture.opaque && cmd.alpha == 255) {
+        cmd.blend = SDL_BLENDMODE_NONE;
+        cmd.opaque = cmd.dst;
     }
-    draw_texture(picture.texture, nullptr, dest, modulate, flip_h);
+    emit(cmd);
 }
 
 void Renderer::draw_picture_region(const Picture& picture, Rect2 src, Rect2 dest, Color modulate, bool flip_h) {
@@ -92,8 +305,11 @@ void Renderer::draw_picture_region(const Picture& picture, Rect2 src, Rect2 dest
     // rasterised at another size.
     double sx = picture.width > 0 ? picture.texture_width / static_cast<double>(picture.width) : 1.0;
     double sy = picture.height > 0 ? picture.texture_height / static_cast<double>(picture.height) : 1.0;
-    SDL_Rect s = to_sdl({src.position.x * sx, src.position.y * sy, src.size.x * sx, src.size.y * sy});
-    draw_texture(picture.texture, &s, dest, modulate, flip_h);
+    Rect2 s{src.position.x * sx, src.position.y * sy, src.size.x * sx, src.size.y * sy};
+    int x0 = static_cast<int>(std::floor(s.position.x)), y0 = static_cast<int>(std::floor(s.position.y));
+    int x1 = static_cast<int>(std::ceil(s.position.x + s.size.x)), y1 = static_cast<int>(std::ceil(s.position.y + s.size.y));
+    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    draw_texture(picture.texture, &r, dest, modulate, flip_h);
 }
 
 void Renderer::draw_picture_outline(const Picture& picture, Rect2 dest, Color c, double width, bool flip_h) {
@@ -108,12 +324,8 @@ void Renderer::draw_picture_outline(const Picture& picture, Rect2 dest, Color c,
 }
 
 void Renderer::push_clip(Rect2 r) {
-    SDL_Rect rect = to_sdl(r);
-    if (!clips_.empty()) {
-        SDL_Rect out;
-        if (!SDL_IntersectRect(&clips_.back(), &rect, &out)) out = {rect.x, rect.y, 0, 0};
-        rect = out;
-    }
+    SDL_Rect rect = to_output(r);
+    if (!clips_.empty()) rect = intersect(clips_.back(), rect);
     clips_.push_back(rect);
     apply_clip();
 }
@@ -124,9 +336,10 @@ void Renderer::pop_clip() {
 }
 
 void Renderer::apply_clip() {
+    if (recording_) return;
     if (clips_.empty()) {
         SDL_RenderSetClipRect(sdl_, nullptr);
-    } else if (clips_.back().w == 0 || clips_.back().h == 0) {
+    } else if (empty(clips_.back())) {
         // SDL treats an empty clip rect as "no clip"; clip to a far-off pixel instead.
         SDL_Rect none{-10, -10, 1, 1};
         SDL_RenderSetClipRect(sdl_, &none);
@@ -135,9 +348,204 @@ void Renderer::apply_clip() {
     }
 }
 
-void Renderer::draw_tree(SceneTree& tree, Color background) {
+// --- running the commands ---
+
+void Renderer::execute(const Command& c, const SDL_Rect* within) {
+    SDL_Rect clip = c.has_clip ? c.clip : SDL_Rect{0, 0, out_w_, out_h_};
+    if (within) clip = intersect(clip, *within);
+    if (empty(clip)) return;
+    SDL_RenderSetClipRect(sdl_, &clip);
+    if (!c.texture) {
+        SDL_SetRenderDrawBlendMode(sdl_, c.blend);
+        SDL_SetRenderDrawColor(sdl_, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRect(sdl_, &c.dst);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    SDL_SetTextureBlendMode(c.texture, c.blend);
+    SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(c.texture, c.alpha);
+    const SDL_Rect* src = c.has_src ? &c.src : nullptr;
+    // The plain copy is far cheaper than the general one on the software
+    // renderer, which would build a rotated copy even for no rotation.
+    if (c.flip)
+        SDL_RenderCopyEx(sdl_, c.texture, src, &c.dst, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+    else
+        SDL_RenderCopy(sdl_, c.texture, src, &c.dst);
+}
+
+void Renderer::replay_all() {
+    std::size_t first = 0;
+    if (snap_use_ > 0) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        SDL_RenderCopy(sdl_, snapshot_, nullptr, nullptr);
+        first = snap_use_;
+    } else {
+        clear(background_);
+    }
+    for (std::size_t i = first; i < frame_.size(); ++i)
+        if (frame_[i].texture || frame_[i].color.a > 0) execute(frame_[i], nullptr);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    changed_.assign(1, SDL_Rect{0, 0, out_w_, out_h_});
+    last_full_ = true;
+}
+
+void Renderer::replay_in(const std::vector<SDL_Rect>& rects) {
+    std::size_t first = snap_use_;
+    for (const SDL_Rect& r : rects) {
+        SDL_RenderSetClipRect(sdl_, &r);
+        if (first > 0) {
+            SDL_RenderCopy(sdl_, snapshot_, &r, &r);
+        } else {
+            // Clearing ignores the clip; a plain fill of the background does not.
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl_, background_.r8(), background_.g8(), background_.b8(), background_.a8());
+            SDL_RenderFillRect(sdl_, &r);
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        }
+        for (std::size_t i = first; i < frame_.size(); ++i) {
+            const Command& c = frame_[i];
+            if (SDL_HasIntersection(&c.bounds, &r) && (c.texture || c.color.a > 0)) execute(c, &r);
+        }
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    changed_ = rects;
+    last_full_ = false;
+}
+
+std::uint64_t Renderer::hash_of(const Command& c) {
+    std::uint64_t h = 0x51ed27;
+    h = mix(h, c.texture_id);
+    h = mix(h, rect_bits(c.dst));
+    h = mix(h, c.has_src ? rect_bits(c.src) : 1);
+    h = mix(h, c.has_clip ? rect_bits(c.clip) : 2);
+    h = mix(h, (static_cast<std::uint64_t>(c.color.r) << 24) | (c.color.g << 16) | (c.color.b << 8) | c.color.a);
+    h = mix(h, (static_cast<std::uint64_t>(c.alpha) << 8) | (static_cast<std::uint64_t>(c.blend) << 1) | c.flip);
+    return h;
+}
+
+void Renderer::prepare_snapshot() {
+    std::vector<std::uint64_t> now;
+    now.reserve(frame_.size());
+    for (const Command& c : frame_) now.push_back(hash_of(c));
+    snap_use_ = 0;
+    bool fits = snapshot_ && snap_w_ == out_w_ && snap_h_ == out_h_ && background_ == last_background_;
+    if (fits && !snap_hashes_.empty() && snap_hashes_.size() < now.size() &&
+        std::equal(snap_hashes_.begin(), snap_hashes_.end(), now.begin())) {
+        snap_use_ = snap_hashes_.size();
+    } else {
+        snap_hashes_.clear();
+        // What stayed the same since the last frame, from the bottom up, is
+        // likely to stay so: keep its picture when something above changes.
+        std::size_t same = 0;
+        while (same < now.size() && same < last_hashes_.size() && now[same] == last_hashes_[same]) ++same;
+        if (same >= MIN_SNAPSHOT_COMMANDS && same < now.size()) {
+            if (!snapshot_ || snap_w_ != out_w_ || snap_h_ != out_h_) {
+                if (snapshot_) SDL_DestroyTexture(snapshot_);
+                snapshot_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, out_w_, out_h_);
+                snap_w_ = out_w_;
+                snap_h_ = out_h_;
+                if (snapshot_) SDL_SetTextureBlendMode(snapshot_, SDL_BLENDMODE_NONE);
+            }
+            SDL_Texture* target = SDL_GetRenderTarget(sdl_);
+            if (snapshot_ && SDL_SetRenderTarget(sdl_, snapshot_) == 0) {
+                clear(background_);
+                for (std::size_t i = 0; i < same; ++i)
+                    if (frame_[i].texture || frame_[i].color.a > 0) execute(frame_[i], nullptr);
+                SDL_RenderSetClipRect(sdl_, nullptr);
+                SDL_SetRenderTarget(sdl_, target);
+                snap_hashes_.assign(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(same));
+                snap_use_ = same;
+            }
+        }
+    }
+    last_hashes_ = std::move(now);
+}
+
+void Renderer::drop_covered() {
+    // From the top down: whatever lies wholly under an opaque cover drawn
+    // later can never show, so it is neither drawn nor compared.
+    std::vector<SDL_Rect> covers;
+    std::vector<Command> kept;
+    kept.reserve(frame_.size());
+    covered_ = 0;
+    for (auto it = frame_.rbegin(); it != frame_.rend(); ++it) {
+        if (empty(it->bounds)) continue;
+        bool hidden = std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& c) { return contains(c, it->bounds); });
+        if (hidden) {
+            ++covered_;
+            continue;
+        }
+        kept.push_back(*it);
+        if (empty(it->opaque)) continue;
+        if (covers.size() < MAX_COVERS) {
+            covers.push_back(it->opaque);
+        } else {
+            auto smallest = std::min_element(covers.begin(), covers.end(),
+                                             [](const SDL_Rect& a, const SDL_Rect& b) { return area(a) < area(b); });
+            if (area(*smallest) < area(it->opaque)) *smallest = it->opaque;
+        }
+    }
+    std::reverse(kept.begin(), kept.end());
+    frame_ = std::move(kept);
+}
+
+std::vector<Renderer::Group> Renderer::groups_of(const std::vector<Command>& commands) const {
+    std::vector<Group> groups;
+    for (const Command& c : commands) {
+        if (groups.empty() || groups.back().owner != c.owner) groups.push_back({c.owner, 0x51ed27, {0, 0, 0, 0}});
+        Group& g = groups.back();
+        g.hash = mix(g.hash, hash_of(c));
+        g.bounds = unite(g.bounds, c.bounds);
+    }
+    return groups;
+}
+
+bool Renderer::find_changes(std::vector<SDL_Rect>* rects) const {
+    // What each item drew now against what it drew last time, item by item;
+    // items that changed places in the drawing order call for a whole frame.
+    std::vector<Group> now = groups_of(frame_);
+    std::unordered_map<const void*, std::vector<std::size_t>> before;
+    for (std::size_t i = 0; i < last_groups_.size(); ++i) before[last_groups_[i].owner].push_back(i);
+    std::unordered_map<const void*, std::size_t> seen;
+    std::vector<bool> matched(last_groups_.size(), false);
+    std::size_t last_index = 0;
+    bool any = false;
+    for (const Group& g : now) {
+        std::size_t nth = seen[g.owner]++;
+        auto it = before.find(g.owner);
+        if (it == before.end() || nth >= it->second.size()) {
+            rects->push_back(g.bounds);
+            continue;
+        }
+        std::size_t old = it->second[nth];
+        if (any && old < last_index) return false;
+        any = true;
+        last_index = old;
+        matched[old] = true;
+        if (last_groups_[old].hash != g.hash) {
+            rects->push_back(last_groups_[old].bounds);
+            rects->push_back(g.bounds);
+        }
+    }
+    for (std::size_t i = 0; i < last_groups_.size(); ++i)
+        if (!matched[i]) rects->push_back(last_groups_[i].bounds);
+    return true;
+}
+
+// --- the tree ---
+
+bool Renderer::unfinished() const { return fonts_->deferred(); }
+
+void Renderer::record(SceneTree& tree, Color background, double text_budget_ms) {
+    settle_pictures();
+    drawn_once_ = true;
     clips_.clear();
-    clear(tree.transparent_background() ? Color(0, 0, 0, 0) : background);
+    frame_.clear();
+    background_ = tree.transparent_background() ? Color(0, 0, 0, 0) : background;
+    fonts_->begin_frame(text_budget_ms);
+    boxes_->begin_frame();
+    recording_ = true;
     std::vector<int> layers{0};
     // The first walk draws layer 0 and finds which other layers exist.
     draw_subtree(tree.root(), 0, &layers);
@@ -145,8 +553,52 @@ void Renderer::draw_tree(SceneTree& tree, Color background) {
     layers.erase(std::unique(layers.begin(), layers.end()), layers.end());
     for (int layer : layers)
         if (layer != 0) draw_subtree(tree.root(), layer, nullptr);
+    recording_ = false;
+    owner_ = nullptr;
     clips_.clear();
-    apply_clip();
+    drop_covered();
+}
+
+void Renderer::draw_tree(SceneTree& tree, Color background) {
+    update_output_size();
+    record(tree, background);
+    snap_use_ = 0;
+    last_hashes_.clear();
+    replay_all();
+    last_groups_ = groups_of(frame_);
+    last_background_ = background_;
+    valid_ = true;
+}
+
+bool Renderer::draw_changes(SceneTree& tree, Color background) {
+    bool remapped = update_output_size();
+    record(tree, background, TEXT_BUDGET_MS);
+    std::vector<SDL_Rect> rects;
+    bool whole = !valid_ || remapped || !(background_ == last_background_) || !find_changes(&rects);
+    if (whole) snap_hashes_.clear();
+    prepare_snapshot();
+    bool drew = true;
+    if (!whole) {
+        SDL_Rect out{0, 0, out_w_, out_h_};
+        for (SDL_Rect& r : rects) r = intersect(r, out);
+        merge_rects(rects);
+        long long total = 0;
+        for (const SDL_Rect& r : rects) total += area(r);
+        if (rects.empty()) {
+            changed_.clear();
+            last_full_ = false;
+            drew = false;
+        } else if (total > static_cast<long long>(WHOLE_FRAME_SHARE * area(out))) {
+            whole = true;
+        } else {
+            replay_in(rects);
+        }
+    }
+    if (whole) replay_all();
+    last_groups_ = groups_of(frame_);
+    last_background_ = background_;
+    valid_ = true;
+    return drew;
 }
 
 void Renderer::draw_subtree(Node* node, int layer, std::vector<int>* layers_seen) {
@@ -161,7 +613,10 @@ void Renderer::draw_subtree(Node* node, int layer, std::vector<int>* layers_seen
             }
             auto* ci = dynamic_cast<CanvasItem*>(n);
             if (ci && !ci->visible()) return;
-            if (ci && current == drawing) ci->_draw(r);
+            if (ci && current == drawing) {
+                r.owner_ = ci;
+                ci->_draw(r);
+            }
             std::vector<Node*> kids = CanvasItem::children_in_draw_order(n);
             bool clip = ci && ci->clips_children();
             if (clip) r.push_clip(ci->clip_rect());

@@ -25,6 +25,13 @@ void Sprite::set_picture_size(Vec2 size) {
     update();
 }
 
+void Sprite::set_raster_boost(double boost) {
+    if (boost == raster_boost_) return;
+    raster_boost_ = boost;
+    picture_.reset();
+    update();
+}
+
 void Sprite::set_flip_h(bool on) {
     if (flip_h_ == on) return;
     flip_h_ = on;
@@ -66,7 +73,7 @@ std::shared_ptr<Picture> Sprite::fetch(PictureCache& cache) const {
     if (!picture_) {
         int w = static_cast<int>(std::lround(std::max(0.0, picture_size_.x)));
         int h = static_cast<int>(std::lround(std::max(0.0, picture_size_.y)));
-        picture_ = cache.get(path_, w, h);
+        picture_ = cache.get(path_, w, h, raster_boost_);
     }
     return picture_;
 }
@@ -115,7 +122,8 @@ bool Sprite::is_pixel_opaque(Vec2 p) const {
 void Sprite::_draw(Renderer& renderer) {
     // A picture measured before any drawing, or kept from a renderer that is
     // gone, has no texture: ask the drawing renderer's cache again.
-    if (picture_ && !picture_->texture) picture_.reset();
+    // A picture made for another window size is made again at this one.
+    if (picture_ && !renderer.pictures().is_current(*picture_)) picture_.reset();
     auto pic = fetch(renderer.pictures());
     if (!pic) return;
     Rect2 r = global_rect();

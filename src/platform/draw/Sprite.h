@@ -24,6 +24,12 @@ public:
     // one side 0 keeps its proportions.
     Vec2 picture_size() const { return picture_size_; }
     void set_picture_size(Vec2 size);
+    // How much larger than picture_size() the sprite is drawn at rest (a
+    // backdrop rasterised small and scaled up by the sprite's scale): in a
+    // window smaller than the canvas it is rasterised that much finer, up to
+    // the canvas's own resolution, and drawn without a stretch.
+    double raster_boost() const { return raster_boost_; }
+    void set_raster_boost(double boost);
     bool flip_h() const { return flip_h_; }
     void set_flip_h(bool on);
     bool centered() const { return centered_; }
@@ -61,6 +67,7 @@ private:
     bool highlight_ = false;
     Color highlight_color_;
     double highlight_width_ = 4;
+    double raster_boost_ = 1;
     mutable std::shared_ptr<Picture> picture_;
 };
 

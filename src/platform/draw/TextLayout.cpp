@@ -216,40 +216,47 @@ double TextLayout::line_offset(int line, double box_width) const {
     return 0;
 }
 
-double TextLayout::prefix_width(const Piece& piece, int chars) const {
+double TextLayout::prefix_width(const Piece& piece, int chars, int pixel_size) const {
     std::size_t at = 0;
     for (int i = 0; i < chars && at < piece.text.size(); ++i) at = utf8_next(piece.text, at);
-    return FontCache::text_width(std::string_view(piece.text).substr(0, at), piece.style.font_size, piece.style.font);
+    return FontCache::text_width(std::string_view(piece.text).substr(0, at), pixel_size, piece.style.font);
 }
 
 void TextLayout::draw(Renderer& renderer, Vec2 origin, double box_width, const TextDrawOptions& o) const {
+    // Text is rendered at the size it shows in the output, so its pixels
+    // land one for one; lines and pieces keep their places on the canvas.
+    // A run keeps the colour of its style, and the modulation of the moment
+    // (a fade, a dimmed button) is applied when drawing, so a fade makes no
+    // new runs.
+    double scale = renderer.scale();
+    Color mod{o.modulate.r, o.modulate.g, o.modulate.b, 1};
     int visible = o.visible_characters;
     for (const auto& piece : pieces_) {
         if (visible >= 0 && piece.first_char >= visible) break;
         const Line& line = lines_[static_cast<std::size_t>(piece.line)];
         if (line.y + line.height < o.cull_top || line.y > o.cull_bottom) continue;
-        Color tint = piece.style.color * o.modulate;
-        FontCache::Run run = renderer.fonts().run(renderer.sdl(), piece.text, piece.style.font_size, piece.style.font,
-                                                  SDL_Color{tint.r8(), tint.g8(), tint.b8(), 255});
+        int size = FontCache::scaled_size(piece.style.font_size, scale);
+        Color colour = piece.style.color;
+        FontCache::Run run = renderer.fonts().run(renderer.sdl(), piece.text, size, piece.style.font,
+                                                  SDL_Color{colour.r8(), colour.g8(), colour.b8(), 255});
         if (!run.texture) continue;
         SDL_Rect src{0, 0, run.width, run.height};
         if (visible >= 0 && piece.first_char + piece.char_count > visible) {
-            src.w = static_cast<int>(std::ceil(prefix_width(piece, visible - piece.first_char)));
+            src.w = std::min(run.width, static_cast<int>(std::ceil(prefix_width(piece, visible - piece.first_char, size))));
             if (src.w <= 0) continue;
         }
+        double alpha = colour.a * o.modulate.a;
         double top = line.y + line.ascent - ascent_of(piece.style);
-        Vec2 at{line_offset(piece.line, box_width) + piece.x, top};
-        Rect2 dest{origin + at * o.scale, Vec2{static_cast<double>(src.w), static_cast<double>(src.h)} * o.scale};
+        Vec2 at = origin + Vec2{line_offset(piece.line, box_width) + piece.x, top} * o.scale;
         if (o.shadow.a > 0) {
             Color sh = o.shadow;
-            sh.a *= o.modulate.a * piece.style.color.a;
-            FontCache::Run shade = renderer.fonts().run(renderer.sdl(), piece.text, piece.style.font_size,
-                                                        piece.style.font, SDL_Color{sh.r8(), sh.g8(), sh.b8(), 255});
+            FontCache::Run shade = renderer.fonts().run(renderer.sdl(), piece.text, size, piece.style.font,
+                                                        SDL_Color{sh.r8(), sh.g8(), sh.b8(), 255});
             if (shade.texture)
-                renderer.draw_texture(shade.texture, &src, {dest.position + o.shadow_offset * o.scale, dest.size},
-                                      {1, 1, 1, sh.a});
+                renderer.draw_texture_at_scale(shade.texture, src, at + o.shadow_offset * o.scale,
+                                               {1, 1, 1, sh.a * alpha}, o.scale);
         }
-        renderer.draw_texture(run.texture, &src, dest, {1, 1, 1, tint.a});
+        renderer.draw_texture_at_scale(run.texture, src, at, {mod.r, mod.g, mod.b, alpha}, o.scale);
     }
 }
 

@@ -96,7 +96,7 @@ public:
                                             HAlign align = HAlign::Left);
 
 private:
-    double prefix_width(const Piece& piece, int chars) const;
+    double prefix_width(const Piece& piece, int chars, int pixel_size) const;
 
     std::vector<Piece> pieces_;
     std::vector<Line> lines_;

@@ -1,0 +1,202 @@
+// Drawing only what changed must leave the window with the very pixels a
+// whole new frame would: each case runs a few frames of change through
+// draw_changes() into a window (SDL's off-screen video driver, the software
+// renderer on the window's own pixels, as a player's window has it) and
+// compares them with the same frame drawn afresh.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/controls/ColorRect.h"
+#include "platform/controls/RichTextLabel.h"
+#include "platform/draw/FontCache.h"
+#include "platform/draw/PictureCache.h"
+#include "platform/draw/Renderer.h"
+#include "platform/draw/Sprite.h"
+#include "platform/scene/SceneTree.h"
+
+namespace qm {
+namespace {
+
+std::filesystem::path data_dir() { return std::filesystem::current_path() / "data"; }
+
+struct Window {
+    Window(int w, int h) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        window = SDL_CreateWindow("partial", 0, 0, w, h, SDL_WINDOW_RESIZABLE);
+        if (!window) return;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (sdl) renderer = std::make_unique<Renderer>(sdl);
+    }
+    ~Window() {
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    // The window's pixels as they stand.
+    std::vector<Uint32> pixels() {
+        SDL_RenderFlush(sdl);
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        std::vector<Uint32> out(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(&out[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w)],
+                        static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
+                        static_cast<std::size_t>(s->w) * 4);
+        return out;
+    }
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<Renderer> renderer;
+};
+
+// Pixels that differ by more than a rounding step in any channel.
+int differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+    if (a.size() != b.size()) return -1;
+    int n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            int d = static_cast<int>((a[i] >> shift) & 0xff) - static_cast<int>((b[i] >> shift) & 0xff);
+            if (d > 2 || d < -2) {
+                ++n;
+                break;
+            }
+        }
+    }
+    return n;
+}
+
+struct Scene {
+    SceneTree tree;
+    CanvasItem* root = nullptr;
+    Sprite* walker = nullptr;
+    RichTextLabel* line = nullptr;
+    ColorRect* panel = nullptr;
+
+    Scene() {
+        auto screen = std::make_unique<CanvasItem>("Screen");
+        root = screen.get();
+        tree.change_scene_to(std::move(screen), "test/Partial");
+        tree.flush();
+        root->add<ColorRect>("Back", Color(0.07, 0.09, 0.15))->set_rect({0, 0, 1920, 1080});
+        auto* lamp = root->add<Sprite>("Lamp", "debug/lantern.svg");
+        lamp->set_position({400, 300});
+        lamp->set_picture_size({160, 220});
+        walker = root->add<Sprite>("Walker", "assets/game/main/background/shadows/man.svg");
+        walker->set_picture_size({0, 400});
+        walker->set_position({700, 520});
+        panel = root->add<ColorRect>("Panel", Color(0.12, 0.1, 0.08));
+        panel->set_rect({1000, 200, 600, 700});
+        line = root->add<RichTextLabel>("Line");
+        line->set_rect({80, 880, 1760, 160});
+        line->set_font_size(36);
+        line->set_text("Good evening. Is this still the lending office? The sign says it opens at night.");
+    }
+};
+
+struct Case {
+    const char* name;
+    int width, height;
+    int frames;
+    // Changes the scene (and the window) before frame `f`.
+    std::function<void(Scene&, Window&, int f)> change;
+    bool partial;  // whether the frames should draw only a part
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class PartialRedraw : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PartialRedraw, DrawsTheSamePixelsAsAWholeFrame) {
+    const Case& c = GetParam();
+    PictureCache::set_resource_dir(data_dir());
+    Window w(c.width, c.height);
+    if (!w.renderer) GTEST_SKIP() << "no off-screen video driver: " << SDL_GetError();
+    Scene scene;
+    w.renderer->draw_changes(scene.tree);
+    int partial_frames = 0;
+    for (int f = 0; f < c.frames; ++f) {
+        c.change(scene, w, f);
+        scene.tree.step(1.0 / 60);
+        w.renderer->draw_changes(scene.tree);
+        if (!w.renderer->last_draw_full()) ++partial_frames;
+        // Text a slow frame left for the next one comes first.
+        while (w.renderer->unfinished()) w.renderer->draw_changes(scene.tree);
+        std::vector<Uint32> partial = w.pixels();
+        w.renderer->invalidate();
+        w.renderer->draw_changes(scene.tree);
+        ASSERT_TRUE(w.renderer->last_draw_full());
+        std::vector<Uint32> whole = w.pixels();
+        ASSERT_EQ(differing(partial, whole), 0) << c.name << ", frame " << f;
+    }
+    if (c.partial) {
+        EXPECT_GT(partial_frames, c.frames / 2) << c.name << ": the changes were drawn whole";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PartialRedraw,
+    ::testing::Values(
+        Case{"typing", 1280, 720, 40,
+             [](Scene& s, Window&, int f) { s.line->set_visible_characters(2 * f); }, true},
+        Case{"typing at full size", 1920, 1080, 20,
+             [](Scene& s, Window&, int f) { s.line->set_visible_characters(3 * f); }, true},
+        // Across the panel's left edge, under it and out of sight.
+        Case{"a walker crossing behind a panel edge", 1280, 720, 40,
+             [](Scene& s, Window&, int f) { s.walker->set_position({700 + 13.3 * f, 520}); }, true},
+        Case{"a fade", 1280, 720, 24,
+             [](Scene& s, Window&, int f) {
+                 double k = 1 - f / 24.0;
+                 s.line->set_modulate({k, k, k, k});
+                 s.walker->set_modulate({1, 1, 1, k});
+             },
+             true},
+        Case{"a resize", 1280, 720, 4,
+             [](Scene&, Window& w, int f) {
+                 const int sizes[][2] = {{1600, 900}, {1000, 700}, {1920, 1080}, {853, 480}};
+                 SDL_SetWindowSize(w.window, sizes[f][0], sizes[f][1]);
+             },
+             false}),
+    [](const ::testing::TestParamInfo<Case>& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST(PartialRedraw, AFadeMakesNoNewTextRunsAndWhatAPanelCoversIsNotDrawn) {
+    PictureCache::set_resource_dir(data_dir());
+    Window w(1280, 720);
+    if (!w.renderer) GTEST_SKIP() << "no off-screen video driver: " << SDL_GetError();
+    Scene scene;
+    w.renderer->draw_changes(scene.tree);
+    std::size_t runs = w.renderer->fonts().run_count();
+    for (int f = 1; f < 30; ++f) {
+        double k = 1 - f / 30.0;
+        scene.line->set_modulate({k, 0.5 + k / 2, k, k});
+        w.renderer->draw_changes(scene.tree);
+    }
+    EXPECT_EQ(w.renderer->fonts().run_count(), runs);
+
+    // Wholly behind the opaque panel, the walker is left out, and its
+    // steps there draw nothing at all.
+    scene.walker->set_position({1300, 520});
+    w.renderer->draw_changes(scene.tree);
+    EXPECT_GT(w.renderer->commands_covered(), 0u);
+    scene.walker->set_position({1310, 520});
+    EXPECT_FALSE(w.renderer->draw_changes(scene.tree));
+}
+
+}  // namespace
+}  // namespace qm
