@@ -29,6 +29,27 @@ namespace {
 
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
+// The espeak-ng voice, counting what it is asked to say, so a press of next
+// that started no line (the scene's end) is not taken for a fast one.
+class Counted : public Speech::Backend {
+public:
+    explicit Counted(std::unique_ptr<Speech::Backend> voice) : voice_(std::move(voice)) {}
+    void say(const std::string& text) override {
+        ++says;
+        asked = Clock::now();
+        voice_->say(text);
+    }
+    void stop() override { voice_->stop(); }
+    bool speaking() const override { return voice_->speaking(); }
+    std::string name() const override { return voice_->name(); }
+    double last_start_latency() const override { return voice_->last_start_latency(); }
+    int says = 0;
+    Clock::time_point asked{};
+
+private:
+    std::unique_ptr<Speech::Backend> voice_;
+};
+
 void press_next(SceneTree& tree) {
     for (bool down : {true, false}) {
         InputEvent e = InputEvent::key_event(SDLK_RETURN, down);
@@ -60,8 +81,9 @@ int main() {
     if (!voice) {
         std::printf("self-voicing: espeak-ng cannot speak here (%s); no latency figure\n", why.c_str());
     } else {
-        Speech::Backend* espeak = voice.get();
-        Speech::set_backend(std::move(voice));
+        auto counted = std::make_unique<Counted>(std::move(voice));
+        Counted* espeak = counted.get();
+        Speech::set_backend(std::move(counted));
         SceneTree& tree = app.tree();
         tree.change_scene("debug/StoryDemo");
         for (int i = 0; i < 30; ++i) tree.step(1.0 / 60);
@@ -69,13 +91,15 @@ int main() {
         for (int line = 0; line < 12; ++line) {
             // Let the line before finish typing, so next starts a new one.
             for (int i = 0; i < 400 && tree.current_scene(); ++i) tree.step(1.0 / 60);
+            int before = espeak->says;
             auto pressed = Clock::now();
             press_next(tree);
             tree.step(1.0 / 60);
-            double stepped = ms_since(pressed);
+            if (espeak->says == before) continue;  // no new line: the scene is over
             while (espeak->last_start_latency() < 0 && ms_since(pressed) < 2000)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
-            if (espeak->last_start_latency() >= 0) starts.push_back(stepped + espeak->last_start_latency() * 1000);
+            double asked_ms = std::chrono::duration<double, std::milli>(espeak->asked - pressed).count();
+            if (espeak->last_start_latency() >= 0) starts.push_back(asked_ms + espeak->last_start_latency() * 1000);
         }
         if (starts.empty()) {
             std::printf("self-voicing: no line was spoken on the story demo\n");
