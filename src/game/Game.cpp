@@ -236,7 +236,7 @@ void Game::build() {
         Animation& fail = ANIMS1->add_animation("loan_fail", 0.45);
         Loan* loan = LOAN;
         Vec2 home = LOAN->position();
-        fail.track([loan, home](double x) { loan->set_position({home.x + x, home.y}); },
+        fail.track([loan, home](double x) { loan->set_position({home.x + (Globals::motion_reduced() ? 0 : x), home.y}); },
                    {{0, 0}, {0.07, -18}, {0.15, 16}, {0.23, -12}, {0.31, 8}, {0.38, -4}, {0.45, 0}});
         fail.track_color([loan](Color c) { loan->set_modulate(c); },
                          {{0, {1, 0.45, 0.45}}, {0.45, {1, 1, 1}}});
@@ -247,7 +247,8 @@ void Game::build() {
         // The client steps in from the side and out of the dark.
         Animation& in = ENTRANCE->add_animation("Entrance", 0.6);
         Control* creature = CREATURE;
-        in.track([creature](double x) { creature->set_position({x, 0}); }, {{0, 120}, {0.6, 0}});
+        in.track([creature](double x) { creature->set_position({Globals::motion_reduced() ? 0 : x, 0}); },
+                 {{0, 120}, {0.6, 0}});
         in.track_color([creature](Color c) { creature->set_modulate(c); }, {{0, {1, 1, 1, 0}}, {0.6, {1, 1, 1, 1}}});
     }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "debug/Debug.h"
+#include "game/SelfVoicing.h"
 #include "platform/scene/AnimationPlayer.h"
 #include "platform/controls/Control.h"
 #include "platform/draw/Renderer.h"
@@ -94,6 +95,7 @@ void Notification::start_notification(const std::string& text, const Value& titl
     notifying = true;
     NOTIFUI->set_content(text);
     NOTIFUI->set_title(title);
+    SelfVoicing::say_notice(title.is_string() ? title.as_string() : "", text);
     if (!NOTIFUI->set_icon(icon) && !icon.empty())
         dwarn("Notification: the icon " + icon + " cannot be loaded; the notification shows without one.");
     NOTIFUI->set_size({NotifUI::DEFAULT_WIDTH, NotifUI::DEFAULT_HEIGHT});
