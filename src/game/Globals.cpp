@@ -352,12 +352,11 @@ std::int64_t Globals::valid_text_size(std::int64_t percent) {
 }
 
 void Globals::update_settings() {
-    // A settings file that cannot be written is told to the player: the
-    // settings hold for this run all the same.
-    if (Save* save = Save::get(); save && !save->__save_database("config", get_setting())) {
+    // A settings file that cannot be written is told to the player (the
+    // save store names the file and the reason, once): the settings hold
+    // for this run all the same.
+    if (Save* save = Save::get(); save && !save->__save_database("config", get_setting()))
         dwarn("The settings could not be written to config.dat; they hold until the game quits.");
-        notify("Your settings could not be saved. They hold until you quit.", Value("Settings"));
-    }
     apply_full_screen();
     apply_access();
     settings_applied.emit();
