@@ -23,13 +23,14 @@
 #include "game/Loan.h"
 #include "game/Money.h"
 #include "game/Notice.h"
+#include "game/PauseMenu.h"
+#include "platform/input/InputEvent.h"
 #include "game/GameCalendar.h"
 #include "game/SceneManager.h"
 #include "game/Table.h"
 #include "characters/Monster.h"
 #include "game/Shadows.h"
 #include "ui/ChoiceButton.h"
-#include "ui/WayBack.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
@@ -218,6 +219,9 @@ void Game::build() {
 
     HUD_ = add<HUD>();
     NOTICE = HUD_->notice();
+    PAUSE = add<PauseMenu>();
+    // Leaving through the pause menu costs what leaving through Menu does.
+    PAUSE->leave_warning = [this] { return leave_warning(); };
     HUD_ANIM = HUD_->anim();
     CUTSCENE_ANIM = HUD_->cutscene_anim();
     // Over the money totals: the question is the one thing to answer.
@@ -848,12 +852,14 @@ void Game::_on_LeaveConfirm_leave() {
 }
 
 void Game::_unhandled_input(InputEvent& event) {
-    if (CALENDAR->showing && InputMap::instance().is_action_pressed(event, "cancel")) {
-        event.handled = true;
+    if (!PauseMenu::is_toggle(event)) return;
+    event.handled = true;
+    // The calendar is the one panel of the room that leaves Esc to its
+    // screen; with nothing open the night is held under the pause menu.
+    if (CALENDAR->showing && InputMap::instance().is_action_pressed(event, "cancel"))
         CALENDAR->show_calendar(false);
-        return;
-    }
-    press_way_back(event, MENU);
+    else
+        PAUSE->open();
 }
 
 void Game::_on_LeaveConfirm_stay() {

@@ -91,6 +91,7 @@ Globals::Globals() : Node("Globals") {
 }
 
 Globals::~Globals() {
+    if (Save* save = Save::get()) save->set_problem_sink({});
     if (instance == this) {
         instance = nullptr;
         Debug::set_developer_flag(nullptr);
@@ -118,6 +119,12 @@ void Globals::_enter_tree() {
 void Globals::start_up() {
     fill_true_names();
     fill_name_plates();
+    // A file that cannot be written or read is told on screen, above every
+    // screen, and the game goes on.
+    if (Save* save = Save::get())
+        save->set_problem_sink([this](const Save::FileProblem& problem) {
+            notify(problem.text, problem.title, Notification::LONG_ANIM, "");
+        });
     load_settings();
     apply_access();
     // --fullscreen wins over the stored setting for this run.
@@ -345,12 +352,11 @@ std::int64_t Globals::valid_text_size(std::int64_t percent) {
 }
 
 void Globals::update_settings() {
-    // A settings file that cannot be written is told to the player: the
-    // settings hold for this run all the same.
-    if (Save* save = Save::get(); save && !save->__save_database("config", get_setting())) {
+    // A settings file that cannot be written is told to the player (the
+    // save store names the file and the reason, once): the settings hold
+    // for this run all the same.
+    if (Save* save = Save::get(); save && !save->__save_database("config", get_setting()))
         dwarn("The settings could not be written to config.dat; they hold until the game quits.");
-        notify("Your settings could not be saved. They hold until you quit.", Value("Settings"));
-    }
     apply_full_screen();
     apply_access();
     settings_applied.emit();

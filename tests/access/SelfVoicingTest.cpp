@@ -118,8 +118,10 @@ TEST_F(SettingsFile, ThatCannotBeWrittenIsToldToThePlayerAndTheSettingsHold) {
     globals().access.captions = true;
     globals().update_settings();
     ASSERT_NE(globals().NOTIFY, nullptr);
-    EXPECT_EQ(globals().NOTIFY->panel()->content_label()->text(),
-              "Your settings could not be saved. They hold until you quit.");
+    // One notice, naming the file and why.
+    EXPECT_EQ(globals().NOTIFY->panel()->title_label()->text(), "Not saved: config.dat");
+    EXPECT_NE(globals().NOTIFY->panel()->content_label()->text().find("config.dat"), std::string::npos);
+    EXPECT_TRUE(globals().NOTIFY->queue.empty());
     EXPECT_TRUE(globals().access.captions);
 }
 
