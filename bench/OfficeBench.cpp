@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchOffice.h"
 #include "app/GameSetup.h"
 #include "app/Services.h"
 #include "engine/ContentParser.h"
@@ -92,21 +93,7 @@ bool busy(Game* game) {
 }
 
 // The office of a started slot whose week intro and welcome are behind it.
-Game* open_office(App& app) {
-    SceneTree& tree = app.tree();
-    tree.set_scene_resolver([](const std::string& id, std::string* e) { return SceneRegistry::instance().instantiate(id, e); });
-    create_services(tree);
-    Save* save = Save::get();
-    save->save_name = "save1";
-    save->new_save("save1");
-    Value goals = Goals::values();
-    goals.get(1).set("intro", true);
-    goals.get(1).set("intro2", true);
-    save->data.get("progress").set("goals", goals);
-    tree.change_scene(Game::SCENE_ID);
-    tree.flush();
-    return dynamic_cast<Game*>(tree.current_scene());
-}
+Game* open_office(App& app) { return bench::open_office(app.tree()); }
 
 // The office in a real window, a client waiting on a choice while
 // passers-by cross and both faces idle: the share of a core it takes

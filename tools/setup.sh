@@ -11,7 +11,8 @@ PACKAGES=(
   libmsgpack-cxx-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-dejavu-core fonts-dejavu-extra fonts-dkg-handwriting
+  fonts-dejavu-core fonts-dejavu-extra fonts-dkg-handwriting fonts-opendyslexic
+  libspeechd-dev libespeak-ng-dev speech-dispatcher speech-dispatcher-espeak-ng
   librsvg2-bin
   lame
   xvfb xauth

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/AccessScriptCommands.h"
 #include "app/OfficeScreens.h"
 #include "app/GlobalsScriptCommands.h"
 #include "app/ProgressScreens.h"
@@ -95,6 +96,7 @@ void register_game() {
     register_art_script_commands();
     register_service_script_commands();
     register_reading_script_commands();
+    register_access_script_commands();
     register_scene_screens();
     register_globals_script_commands();
     register_random_player_commands();

@@ -1,8 +1,11 @@
 #include "engine/DialogueBox.h"
 
+#include <cmath>
+
 #include "engine/NAME_changer.h"
 #include "engine/StoryLook.h"
 #include "game/Globals.h"
+#include "platform/draw/FontCache.h"
 #include "platform/draw/Renderer.h"
 #include "platform/draw/TextLayout.h"
 
@@ -11,6 +14,9 @@ namespace qm {
 namespace {
 constexpr const char* MORE_MARKER = "\u25BC";
 constexpr int MARKER_SIZE = 20;
+// What a growing box leaves free: the buttons under it, the edge above it.
+constexpr double BOTTOM_ROOM = 150;
+constexpr double TOP_ROOM = 40;
 }  // namespace
 
 DialogueBox::DialogueBox(std::string name, Rect2 text_rect, Growth growth)
@@ -33,16 +39,49 @@ void DialogueBox::apply_reading_settings() {
     // request nothing, so a box at rest stays at rest.
     std::int64_t percent = 100;
     bool solid = false;
+    std::int64_t spacing = 100, opacity = 100;
     if (Globals* globals = Globals::get()) {
         percent = Globals::valid_text_size(globals->text_size);
         solid = globals->solid_boxes;
+        spacing = globals->access.line_spacing;
+        opacity = globals->access.box_opacity;
     }
-    set_font_size(static_cast<int>(story_look::TEXT_SIZE * percent / 100));
+    int full = static_cast<int>(story_look::TEXT_SIZE * percent / 100);
     set_font_color(solid ? story_look::solid_text : story_look::text);
-    if (solid != solid_) {
+    // A long line at the largest text and spacing must not run off the
+    // screen: the type steps down until the box fits the room it has. Worked
+    // out once for each line and setting, so a box at rest stays at rest.
+    const double room = growth_ == Growth::Down ? Renderer::CANVAS_HEIGHT - BOTTOM_ROOM - position().y
+                                                : bottom_ - TOP_ROOM;
+    std::string key = text() + "|" + std::to_string(full) + "|" + std::to_string(spacing) + "|" +
+                      std::to_string(static_cast<int>(font())) + "|" + (FontCache::reading_face() ? "r" : "") + "|" +
+                      std::to_string(Control::size().x);
+    if (key != fitted_for_) {
+        fitted_for_ = key;
+        const int smallest = story_look::TEXT_SIZE * 3 / 4;
+        for (fitted_size_ = full;; fitted_size_ -= 2) {
+            set_font_size(fitted_size_);
+            set_line_spacing(spacing_for(fitted_size_, spacing));
+            if (fitted_size_ - 2 < smallest || get_content_height() <= room) break;
+        }
+    }
+    set_font_size(fitted_size_);
+    set_line_spacing(spacing_for(fitted_size_, spacing));
+    if (solid != solid_ || opacity != opacity_) {
         solid_ = solid;
+        opacity_ = opacity;
         update();
     }
+}
+
+double DialogueBox::spacing_for(int size, std::int64_t spacing) const {
+    // 100 % is the box's own gap. More aims at a line pitch of that share of
+    // 1.2 em, less what the face already leaves between its lines (the
+    // reading face leaves a good deal).
+    if (spacing <= 100) return story_look::LINE_SPACING;
+    double pitch = 1.2 * size * static_cast<double>(spacing) / 100.0;
+    double skip = FontCache::line_height(size, font());
+    return std::max(story_look::LINE_SPACING, std::round(pitch - skip));
 }
 
 bool DialogueBox::fully_shown() const {
@@ -69,10 +108,17 @@ void DialogueBox::_draw(Renderer& renderer) {
     Rect2 panel{r.position - pad, r.size + pad * 2.0};
     Color m = final_modulate();
     Rect2 shadow{panel.position + Vec2{0, 8}, panel.size};
-    draw_box(renderer, shadow, story_look::dialogue_shadow(), m);
-    draw_box(renderer, panel, solid_ ? story_look::solid_panel() : story_look::dialogue_panel(), m);
+    // Solid boxes are opaque whatever the opacity slider says.
+    double see_through = solid_ ? 1.0 : static_cast<double>(opacity_) / 100.0;
+    auto faded = [see_through](BoxStyle b) {
+        b.background.a *= see_through;
+        b.border.a *= see_through;
+        return b;
+    };
+    draw_box(renderer, shadow, faded(story_look::dialogue_shadow()), m);
+    draw_box(renderer, panel, solid_ ? story_look::solid_panel() : faded(story_look::dialogue_panel()), m);
     Rect2 inner{panel.position + Vec2{6, 6}, panel.size - Vec2{12, 12}};
-    draw_box(renderer, inner, story_look::dialogue_inner(), m);
+    draw_box(renderer, inner, faded(story_look::dialogue_inner()), m);
     RichTextLabel::_draw(renderer);
 
     if (!text().empty() && fully_shown()) {

@@ -7,6 +7,7 @@
 // downwards for a box near the top of the screen, upwards for one that
 // stands on the bottom. Clicks pass through to the game, so a click on the
 // box counts as NEXT. A thought of Sofia's is set in the oblique face.
+#include <cstdint>
 #include <string>
 
 #include "platform/controls/RichTextLabel.h"
@@ -45,6 +46,10 @@ private:
     bool thought_ = false;
     double bottom_;
     bool solid_ = false;
+    std::int64_t opacity_ = 100;
+    double spacing_for(int size, std::int64_t spacing) const;
+    std::string fitted_for_;
+    int fitted_size_ = 0;
 };
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #include "engine/ReadingAids.h"
 
+#include <algorithm>
+
 #include "engine/Choice.h"
 #include "engine/ContentManager.h"
 #include "engine/ContentParser.h"
@@ -11,6 +13,9 @@
 #include "engine/StoryHUD.h"
 #include "engine/StoryManager.h"
 #include "engine/StoryReader.h"
+#include "game/Globals.h"
+#include "game/SelfVoicing.h"
+#include "platform/audio/Speech.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/RichTextLabel.h"
@@ -48,6 +53,12 @@ ReadingAids::ReadingAids(StoryManager* manager) : Node("ReadingAids"), MANAGER(m
         SeenLines::instance().flush();
     });
     MANAGER->choice_clicked.connect(this, [](Choice* choice) { LineHistory::instance().add_choice(choice->text()); });
+    MANAGER->choices_shown.connect(this, [this] {
+        std::vector<std::string> captions;
+        for (Choice* c : MANAGER->HUD->choice_buttons())
+            if (c->visible()) captions.push_back(LineHistory::plain_text(c->text()));
+        SelfVoicing::say_choices(captions);
+    });
 
     StoryHUD* hud = MANAGER->HUD;
     hud->LOG->pressed.connect(this, [this] { toggle_history(); });
@@ -113,9 +124,16 @@ void ReadingAids::_on_line_shown(const std::string& text) {
     line_age_ = 0;
 
     std::string speaker;
-    if (auto* box = dynamic_cast<DialogueBox*>(parser->cnode()))
+    bool thought = false;
+    if (auto* box = dynamic_cast<DialogueBox*>(parser->cnode())) {
+        // The plate's own rule (clients stay "CLIENT") now, not next frame,
+        // so the history and the voice give the name the plate shows.
+        box->name_label()->apply_rule();
         if (box->visible() && box->name_label()->visible()) speaker = box->name_label()->text();
+        thought = box->thought();
+    }
     LineHistory::instance().add_line(speaker, text);
+    SelfVoicing::say_line(speaker, LineHistory::plain_text(text), thought);
 }
 
 bool ReadingAids::current_line_seen() const { return !line_id_.empty() && SeenLines::instance().seen(line_id_); }
@@ -159,6 +177,13 @@ void ReadingAids::_process(double delta) {
     // As long as the line the player sees, markup not counted.
     RichTextLabel* label = parser->cnode();
     double wait = auto_delay(label ? label->get_total_character_count() : parser->get_length(line_text_));
+    if (Globals* g = Globals::get()) wait *= g->access.auto_wait;
+    // A line read aloud is left when the voice has finished it.
+    if (SelfVoicing::on() && Speech::speaking()) {
+        line_age_ = std::min(line_age_, wait);
+        if (SceneTree* t = tree()) t->wake_in(SelfVoicing::DUCK_POLL_SECONDS);
+        return;
+    }
     if (line_age_ >= wait) {
         line_age_ = 0;
         MANAGER->advance();

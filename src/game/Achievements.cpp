@@ -59,9 +59,10 @@ void Achievements::load_achievements() {
         record = save->__load_database(file_name);
     }
     if (!record.is_dict()) {
-        dwarn("Achievements: progress.dat can be neither read nor written, so no achievement is counted this run.");
-        achievements_data = Value();
-        return;
+        // Counted in memory for this run; the file, if any, is left alone.
+        dwarn("Achievements: progress.dat can be neither read nor written, so achievements are kept in memory for "
+              "this run only.");
+        record = fresh_record();
     }
     // A record whose "seen" is not a list keeps its counts and gets an empty one.
     if (!record.get("seen").is_array()) record.set("seen", Value::array());

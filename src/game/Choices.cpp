@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "game/SelfVoicing.h"
 #include "platform/controls/BoxContainer.h"
 #include "platform/controls/ColorRect.h"
+#include "platform/scene/SceneTree.h"
 #include "platform/scene/Tween.h"
 #include "ui/ChoiceButton.h"
 #include "ui/OfficeLook.h"
@@ -23,6 +25,7 @@ Choices::Choices() : Control("Choices") {
     VBOX->set_mouse_filter(MouseFilter::Ignore);
     VBOX->set_rect(Rect2(PADDING, PADDING, SIZE.x - 2 * PADDING, SIZE.y - 2 * PADDING));
     TWEEN = add<Tween>("Tween");
+    visibility_changed.connect(this, [this] { announce_later(); });
     fit_backing();
 }
 
@@ -51,6 +54,7 @@ ChoiceButton* Choices::make_button(const std::string& text, const std::string& k
         "intro", [button](Color c) { button->set_modulate(c); }, {1, 1, 1, 0}, Color::white(), INTRO_SECONDS, delay,
         button);
     TWEEN->start();
+    announce_later();
     if (buttons().size() == 1) {
         // The panel comes up with the first button.
         for (ColorRect* part : {BACKING, SHADOW}) {
@@ -75,6 +79,22 @@ void Choices::clear_buttons() {
     for (const auto& child : VBOX->children())
         if (dynamic_cast<ChoiceButton*>(child.get())) child->queue_free();
     fit_backing();
+}
+
+void Choices::announce_later() {
+    if (!SelfVoicing::on()) return;
+    announce_ = true;
+    if (SceneTree* t = tree()) t->wake_in(0);
+}
+
+void Choices::_process(double) {
+    if (!announce_) return;
+    announce_ = false;
+    if (!is_visible_in_tree()) return;
+    std::vector<std::string> captions;
+    for (ChoiceButton* b : buttons())
+        if (!b->is_disabled()) captions.push_back(b->text());
+    SelfVoicing::say_choices(captions);
 }
 
 std::vector<ChoiceButton*> Choices::buttons() const {

@@ -49,8 +49,15 @@ public:
 
     ColorRect* backing() const { return BACKING; }
 
+protected:
+    void _process(double delta) override;
+
 private:
     void fit_backing();
+    // Read aloud (self-voicing) the next frame the list shows, once the
+    // office has made its buttons.
+    void announce_later();
+    bool announce_ = false;
 
     ColorRect* BACKING = nullptr;
     ColorRect* SHADOW = nullptr;

@@ -23,13 +23,14 @@
 #include "game/Loan.h"
 #include "game/Money.h"
 #include "game/Notice.h"
+#include "game/PauseMenu.h"
+#include "platform/input/InputEvent.h"
 #include "game/GameCalendar.h"
 #include "game/SceneManager.h"
 #include "game/Table.h"
 #include "characters/Monster.h"
 #include "game/Shadows.h"
 #include "ui/ChoiceButton.h"
-#include "ui/WayBack.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
@@ -218,6 +219,9 @@ void Game::build() {
 
     HUD_ = add<HUD>();
     NOTICE = HUD_->notice();
+    PAUSE = add<PauseMenu>();
+    // Leaving through the pause menu costs what leaving through Menu does.
+    PAUSE->leave_warning = [this] { return leave_warning(); };
     HUD_ANIM = HUD_->anim();
     CUTSCENE_ANIM = HUD_->cutscene_anim();
     // Over the money totals: the question is the one thing to answer.
@@ -232,7 +236,7 @@ void Game::build() {
         Animation& fail = ANIMS1->add_animation("loan_fail", 0.45);
         Loan* loan = LOAN;
         Vec2 home = LOAN->position();
-        fail.track([loan, home](double x) { loan->set_position({home.x + x, home.y}); },
+        fail.track([loan, home](double x) { loan->set_position({home.x + (Globals::motion_reduced() ? 0 : x), home.y}); },
                    {{0, 0}, {0.07, -18}, {0.15, 16}, {0.23, -12}, {0.31, 8}, {0.38, -4}, {0.45, 0}});
         fail.track_color([loan](Color c) { loan->set_modulate(c); },
                          {{0, {1, 0.45, 0.45}}, {0.45, {1, 1, 1}}});
@@ -243,7 +247,8 @@ void Game::build() {
         // The client steps in from the side and out of the dark.
         Animation& in = ENTRANCE->add_animation("Entrance", 0.6);
         Control* creature = CREATURE;
-        in.track([creature](double x) { creature->set_position({x, 0}); }, {{0, 120}, {0.6, 0}});
+        in.track([creature](double x) { creature->set_position({Globals::motion_reduced() ? 0 : x, 0}); },
+                 {{0, 120}, {0.6, 0}});
         in.track_color([creature](Color c) { creature->set_modulate(c); }, {{0, {1, 1, 1, 0}}, {0.6, {1, 1, 1, 1}}});
     }
 
@@ -847,12 +852,14 @@ void Game::_on_LeaveConfirm_leave() {
 }
 
 void Game::_unhandled_input(InputEvent& event) {
-    if (CALENDAR->showing && InputMap::instance().is_action_pressed(event, "cancel")) {
-        event.handled = true;
+    if (!PauseMenu::is_toggle(event)) return;
+    event.handled = true;
+    // The calendar is the one panel of the room that leaves Esc to its
+    // screen; with nothing open the night is held under the pause menu.
+    if (CALENDAR->showing && InputMap::instance().is_action_pressed(event, "cancel"))
         CALENDAR->show_calendar(false);
-        return;
-    }
-    press_way_back(event, MENU);
+    else
+        PAUSE->open();
 }
 
 void Game::_on_LeaveConfirm_stay() {

@@ -37,6 +37,7 @@ class Interest;
 class LeaveConfirm;
 class Loan;
 class Notice;
+class PauseMenu;
 class SceneManager;
 class StoryManager;
 class StoryPlayer;
@@ -98,6 +99,7 @@ public:
     Table* TABLE = nullptr;
     AnimatedSprite* PLAYER_FACE = nullptr;
     SceneManager* CUTSCENE = nullptr;
+    PauseMenu* PAUSE = nullptr;
     LeaveConfirm* LEAVE = nullptr;
 
     // The question a player who leaves the office now is asked first, in
@@ -156,7 +158,8 @@ public:
 protected:
     void _ready() override;
     void _process(double delta) override;
-    // Esc closes the calendar, or with nothing open does what Menu does.
+    // Esc closes the calendar; Esc or Start with no panel open holds the
+    // office under the pause menu.
     void _unhandled_input(InputEvent& event) override;
 
 private:

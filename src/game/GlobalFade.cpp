@@ -1,5 +1,6 @@
 #include "game/GlobalFade.h"
 
+#include "game/Globals.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/draw/Renderer.h"
 
@@ -32,6 +33,8 @@ double GlobalFade::darkness() const { return sheet_->visible() ? sheet_->modulat
 void GlobalFade::fade_out() {
     bool lifting = is_playing() && current_animation() == "intro";
     double from = darkness();
+    // The "intro" that follows keeps the same speed.
+    set_speed_scale(Globals::fade_speed(OUTRO_SECONDS));
     play("outro");
     if (lifting) seek(from * OUTRO_SECONDS);
 }

@@ -1,6 +1,8 @@
 #include "game/Globals.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -9,13 +11,17 @@
 #include "engine/Roster.h"
 #include "engine/StoryTable.h"
 #include "game/Achievements.h"
+#include "game/Captions.h"
 #include "game/GlobalFade.h"
 #include "game/Notification.h"
+#include "game/SelfVoicing.h"
 #include "platform/app/App.h"
 #include "platform/draw/CanvasItem.h"
 #include "platform/draw/Cursor.h"
+#include "platform/draw/FontCache.h"
 #include "platform/input/InputMap.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/TextControl.h"
 #include "platform/files/OS.h"
 #include "platform/files/Resources.h"
 #include "platform/scene/SceneTree.h"
@@ -72,6 +78,8 @@ Globals::Globals() : Node("Globals") {
     fade_->animation_started.connect(this, [this](const std::string& name) { _on_Anim_animation_started(name); });
 
     LABEL = add<Label>("Label");
+    add<SelfVoicing>();
+    CL->add<Captions>();
     LABEL->hide();
 
     if (child_factory()) {
@@ -83,6 +91,7 @@ Globals::Globals() : Node("Globals") {
 }
 
 Globals::~Globals() {
+    if (Save* save = Save::get()) save->set_problem_sink({});
     if (instance == this) {
         instance = nullptr;
         Debug::set_developer_flag(nullptr);
@@ -110,7 +119,14 @@ void Globals::_enter_tree() {
 void Globals::start_up() {
     fill_true_names();
     fill_name_plates();
+    // A file that cannot be written or read is told on screen, above every
+    // screen, and the game goes on.
+    if (Save* save = Save::get())
+        save->set_problem_sink([this](const Save::FileProblem& problem) {
+            notify(problem.text, problem.title, Notification::LONG_ANIM, "");
+        });
     load_settings();
+    apply_access();
     // --fullscreen wins over the stored setting for this run.
     if (App* app = App::current(); app && app->options().fullscreen_forced) full_screen = true;
     apply_full_screen();
@@ -253,7 +269,62 @@ Value Globals::get_setting() const {
                         {"full_screen", full_screen},
                         {"audio_data", audio_data},
                         {"text_size", text_size},
-                        {"solid_boxes", solid_boxes}});
+                        {"solid_boxes", solid_boxes},
+                        {"self_voicing", access.self_voicing},
+                        {"reading_font", access.reading_font},
+                        {"line_spacing", access.line_spacing},
+                        {"reduce_motion", access.reduce_motion},
+                        {"captions", access.captions},
+                        {"auto_wait", access.auto_wait},
+                        {"box_opacity", access.box_opacity}});
+}
+
+namespace {
+
+// Reads the Access settings that a file holds and sensible values only:
+// a hand-edited or damaged entry keeps the setting as it was.
+void read_access(const Value& settings, Globals::Access& a) {
+    auto flag = [&](const char* key, bool& field) {
+        if (const Value* v = settings.find(key); v && v->is_bool()) field = v->as_bool();
+    };
+    flag("self_voicing", a.self_voicing);
+    flag("reading_font", a.reading_font);
+    flag("reduce_motion", a.reduce_motion);
+    flag("captions", a.captions);
+    if (const Value* v = settings.find("line_spacing"); v && v->is_number()) {
+        for (std::int64_t spacing : Globals::LINE_SPACINGS)
+            if (spacing == v->as_int()) a.line_spacing = spacing;
+    }
+    if (const Value* v = settings.find("auto_wait"); v && v->is_number() && std::isfinite(v->as_real()))
+        a.auto_wait = std::clamp(v->as_real(), Globals::AUTO_WAIT_MIN, Globals::AUTO_WAIT_MAX);
+    if (const Value* v = settings.find("box_opacity"); v && v->is_number())
+        a.box_opacity = std::clamp<std::int64_t>(v->as_int(), Globals::BOX_OPACITY_MIN, 100);
+}
+
+void restyle_text(Node& node) {
+    if (auto* text = dynamic_cast<TextControl*>(&node)) text->fonts_changed();
+    for (const auto& child : node.children()) restyle_text(*child);
+}
+
+}  // namespace
+
+bool Globals::motion_reduced() {
+    const Globals* g = get();
+    return g && g->access.reduce_motion;
+}
+
+double Globals::fade_speed(double seconds) {
+    return motion_reduced() && seconds > REDUCED_FADE_SECONDS ? seconds / REDUCED_FADE_SECONDS : 1.0;
+}
+
+void Globals::apply_access() const {
+    if (FontCache::reading_face() == access.reading_font) return;
+    FontCache::set_reading_face(access.reading_font);
+    // Text on show was measured in the other face.
+    if (SceneTree* t = tree()) {
+        if (t->root()) restyle_text(*t->root());
+        t->request_redraw();
+    }
 }
 
 void Globals::load_settings() {
@@ -271,6 +342,7 @@ void Globals::load_settings() {
     // Files written before these two settings existed simply lack them.
     if (const Value* v = settings.find("text_size"); v && v->is_number()) text_size = valid_text_size(v->as_int());
     if (const Value* v = settings.find("solid_boxes"); v && v->is_bool()) solid_boxes = v->as_bool();
+    read_access(settings, access);
 }
 
 std::int64_t Globals::valid_text_size(std::int64_t percent) {
@@ -280,8 +352,14 @@ std::int64_t Globals::valid_text_size(std::int64_t percent) {
 }
 
 void Globals::update_settings() {
-    if (Save* save = Save::get()) save->__save_database("config", get_setting());
+    // A settings file that cannot be written is told to the player (the
+    // save store names the file and the reason, once): the settings hold
+    // for this run all the same.
+    if (Save* save = Save::get(); save && !save->__save_database("config", get_setting()))
+        dwarn("The settings could not be written to config.dat; they hold until the game quits.");
     apply_full_screen();
+    apply_access();
+    settings_applied.emit();
 }
 
 void Globals::default_settings() {
@@ -290,6 +368,7 @@ void Globals::default_settings() {
     audio_data = Value::dict({{"Master", 1.0}, {"background", 1.0}, {"effects", 1.0}});
     text_size = 100;
     solid_boxes = false;
+    access = Access{};
 }
 
 // --- screenshots ---

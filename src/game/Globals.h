@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/SceneKeys.h"
+#include "platform/base/Signal.h"
 #include "platform/scene/Node.h"
 #include "platform/files/Value.h"
 
@@ -66,6 +67,36 @@ public:
     bool solid_boxes = false;
     // One of TEXT_SIZES; anything else reads as 100.
     static std::int64_t valid_text_size(std::int64_t percent);
+    // The Access page: every aid off by default, so the game looks and
+    // sounds as it always did until the player asks. Stored in config.dat
+    // beside the settings above; a file without them loads as before.
+    struct Access {
+        bool self_voicing = false;   // the game reads itself aloud
+        bool reading_font = false;   // OpenDyslexic for dialogue and panels
+        std::int64_t line_spacing = 100;  // one of LINE_SPACINGS, per cent
+        bool reduce_motion = false;  // no drift, shake, slide or flicker
+        bool captions = false;       // a caption for every sound and piece of music
+        double auto_wait = 1.0;      // auto-advance's wait, AUTO_WAIT_MIN to AUTO_WAIT_MAX times
+        std::int64_t box_opacity = 100;  // the dialogue boxes' opacity, BOX_OPACITY_MIN to 100 per cent
+        bool operator==(const Access&) const = default;
+    };
+    static constexpr std::int64_t LINE_SPACINGS[] = {100, 125, 150};
+    static constexpr double AUTO_WAIT_MIN = 0.5, AUTO_WAIT_MAX = 3.0;
+    static constexpr std::int64_t BOX_OPACITY_MIN = 30;
+    Access access;
+    // Reduced motion as the screens ask for it: no camera moves, rain,
+    // flicker, shake or slide, and fades of REDUCED_FADE_SECONDS. Animations
+    // still run their whole length, so whatever waits on their end gets it.
+    static bool motion_reduced();
+    static constexpr double REDUCED_FADE_SECONDS = 0.15;
+    // The speed at which a fade of `seconds` plays under the setting.
+    static double fade_speed(double seconds);
+    // Fired after the settings were applied (update_settings), so what
+    // shows them (fonts, voice, boxes) follows at once.
+    Signal<> settings_applied;
+    // The reading face and the voice as the settings say; update_settings
+    // and the start call it.
+    void apply_access() const;
     Value audio_data = Value::dict();
     int week = 1;
     const std::string currency = "₱";

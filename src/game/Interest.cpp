@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/SelfVoicing.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/HSlider.h"
@@ -48,6 +49,8 @@ Interest::Interest() : Control("Interest") {
     SLIDER->set_look(look);
     SLIDER->set_rect(Rect2(MARGIN, 186, SIZE.x - 2 * MARGIN, 48));
     SLIDER->value_changed.connect(this, [this](double v) { _on_HSlider_value_changed(v); });
+    SLIDER->set_accessible_name("Interest rate");
+    SLIDER->set_value_text(rate_text);
 
     // The ends of the scale, so the player knows how far the slider goes.
     for (auto [name, value, align] : {std::tuple{"Low", MIN_RATE, HAlign::Left}, {"High", MAX_RATE, HAlign::Right}}) {
@@ -88,6 +91,8 @@ void Interest::show_slider(bool on) {
     bool was = visible();
     set_visible(on);
     if (on && !was) play_panel_intro(*ANIM, *this, true);
+    // Read aloud, the slider takes the keys at once: Left and Right set the rate.
+    if (on && !was && SelfVoicing::on()) SLIDER->grab_focus();
 }
 
 void Interest::_on_HSlider_value_changed(double value) { AMOUNT->set_text(rate_text(value)); }

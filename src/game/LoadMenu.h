@@ -1,10 +1,12 @@
 #pragma once
-// The save slot panel over the main menu: four slot entries (save1 to
-// save4) for a new game, a save or a load, chosen by save_mode and new_mode
-// that the menu sets before show_panel(). In the save and load uses a filled
-// slot can be moved to the system trash after a confirmation. A finished
-// start or load is reported with saved(true); the menu then opens the
-// office. The file work is the save store's; the panel only names slots.
+// The save slot panel over the main menu and the pause menu: four slot
+// cards (save1 to save4) for a new game, a save, a save-as or a load, chosen
+// by save_mode, new_mode and copy_mode that the owner sets before
+// show_panel(). In the save and load uses a filled slot can be moved to the
+// system trash (with its picture) after a confirmation; a new game or a
+// save-as over a filled slot asks first too. A finished start or load is
+// reported with saved(true); the owner then opens the office. The file work
+// is the save store's; the panel only names slots.
 // Nodes: Shade, SavesPanel (Title, Saves, Close), Confirmation (Shade, Box
 // with Title and Message, ConfirmationYes, ConfirmationNo, Anim), Anim.
 #include <string>
@@ -30,6 +32,9 @@ public:
 
     bool save_mode = false;
     bool new_mode = false;
+    // Save as: a click copies the slot in use, picture and all, into the
+    // clicked slot; the slot in use stays the one the game saves into.
+    bool copy_mode = false;
     bool showing = false;
     bool cshowing = false;
     SaveEntry* active_save_node = nullptr;
@@ -40,6 +45,12 @@ public:
     void load_save_buttons();
     void show_panel(bool show = true);
     void show_confirmation(bool show);
+
+    // What the confirmation box asks about.
+    enum class Asking { Delete, NewGame, SaveOver };
+    Asking asking() const { return asking_; }
+    Label* confirmation_title() const { return CTITLE; }
+    Label* confirmation_message() const { return CMESSAGE; }
 
     // The entry of slot 1 to 4 in the list now shown, or null.
     SaveEntry* entry(int slot) const;
@@ -57,6 +68,11 @@ public:
     Signal<> close_pressed;
 
 private:
+    void ask(Asking what, SaveEntry* entry);
+    void start_new_game(const std::string& name);
+    void save_as(const std::string& name);
+    void trash_slot(SaveEntry* entry);
+
     ColorRect* SHADE = nullptr;
     ColorRect* PANEL = nullptr;
     Label* TITLE = nullptr;
@@ -65,7 +81,12 @@ private:
     Control* CONFIRMATION = nullptr;
     AnimationPlayer* CANIM = nullptr;
     AnimationPlayer* ANIM = nullptr;
+    Label* CTITLE = nullptr;
+    Label* CMESSAGE = nullptr;
+    Button* YES = nullptr;
+    Button* NO = nullptr;
     std::weak_ptr<void> active_alive_;
+    Asking asking_ = Asking::Delete;
 };
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "game/Loan.h"
 
 #include "game/Money.h"
+#include "game/SelfVoicing.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/GridContainer.h"
@@ -66,6 +67,7 @@ Loan::Loan() : Control("Loan") {
         key->set_look(office_look::key());
         key->set_custom_minimum_size(KEY_SIZE);
         key->set_focus_mode(FocusMode::All);
+        if (i == 9 || i == 11) key->set_accessible_name(i == 9 ? "Clear" : "Erase");
     }
 
     CONFIRM = add<Button>("ConfirmLoan", "Confirm");
@@ -175,6 +177,7 @@ std::int64_t Loan::amount() const {
 void Loan::update_keycode() {
     if (active_string.empty() || amount() < 0) active_string = "0";
     AMOUNT->set_text(money_text(amount()));
+    if (is_visible_in_tree()) SelfVoicing::say_amount(AMOUNT->text());
 }
 
 void Loan::append_key(const std::string& digit) {

@@ -15,6 +15,7 @@
 #include "platform/scene/AnimationPlayer.h"
 #include "platform/scene/SceneTree.h"
 #include "scripts/Links.h"
+#include "scripts/Save.h"
 #include "sound/Sound.h"
 #include "ui/WayBack.h"
 
@@ -64,6 +65,7 @@ Menu::Menu() : Control("Menu") {
     build_title();
 
     MENUMAIN = add<MenuMain>();
+    CONTINUE = MENUMAIN->add_entry("Continue", "Continue");
     Button* start = MENUMAIN->add_entry("Start", "New Game");
     LOADGAME2 = MENUMAIN->add_entry("LoadGame2", "Load Game");
     Button* prologue = MENUMAIN->add_entry("Prologue", "Prologue");
@@ -99,6 +101,7 @@ Menu::Menu() : Control("Menu") {
     SFX2->set_stream("assets/audio/hover.wav");
     SFX2->set_bus("effects");
 
+    CONTINUE->pressed.connect(this, [this] { _on_Continue_pressed(); });
     start->pressed.connect(this, [this] { _on_Start_pressed(); });
     LOADGAME2->pressed.connect(this, [this] { _on_LoadGame_pressed(); });
     prologue->pressed.connect(this, [this] { _on_Prologue_pressed(); });
@@ -171,10 +174,28 @@ void Menu::_ready() {
     ADS->anim()->play("intro-top");
     MENUMAIN->version()->set_text((g ? g->version : std::string()) + " (" + OS::name() + ")");
     LOADMENU->load_save_buttons();
+    sync_load_entries();
+}
+
+void Menu::sync_load_entries() {
     if (LOADMENU->save_count <= 0) LOADGAME2->set_disabled(true);
+    CONTINUE->set_disabled(LOADMENU->save_count <= 0);
 }
 
 // --- reactions ---
+
+void Menu::_on_Continue_pressed() {
+    Save* save = Save::get();
+    std::string newest = save ? save->newest_slot() : std::string();
+    if (newest.empty()) {
+        click();
+        return;
+    }
+    LOADMENU->save_mode = false;
+    LOADMENU->new_mode = false;
+    LOADMENU->copy_mode = false;
+    LOADMENU->_on_save_clicked(newest);
+}
 
 void Menu::_on_Start_pressed() {
     click();
@@ -223,7 +244,7 @@ void Menu::_on_LoadMenu_saved(bool saved) {
 
 void Menu::_on_Close_pressed() {
     LOADMENU->load_save_buttons();
-    if (LOADMENU->save_count <= 0) LOADGAME2->set_disabled(true);
+    sync_load_entries();
     LOADMENU->new_mode = false;
 }
 

@@ -35,8 +35,11 @@ public:
     Ads* ads() const { return ADS; }
     AnimationPlayer* title_anim() const { return TRANS; }
     Button* load_button() const { return LOADGAME2; }
+    Button* continue_button() const { return CONTINUE; }
 
     // The reactions, by the names of their buttons.
+    // Continue loads the slot saved last, as its click in the load panel would.
+    void _on_Continue_pressed();
     void _on_Start_pressed();
     void _on_LoadGame_pressed();
     void _on_Settings_pressed();
@@ -58,6 +61,8 @@ protected:
 private:
     void build_title();
     void wire_sounds(Button* button);
+    // Load and Continue follow what the last listing of the slots found.
+    void sync_load_entries();
 
     MenuMain* MENUMAIN = nullptr;
     LoadMenu* LOADMENU = nullptr;
@@ -65,6 +70,7 @@ private:
     Ads* ADS = nullptr;
     AnimationPlayer* TRANS = nullptr;
     Button* LOADGAME2 = nullptr;
+    Button* CONTINUE = nullptr;
     AudioPlayer* SFX = nullptr;
     AudioPlayer* SFX2 = nullptr;
 };

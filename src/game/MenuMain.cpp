@@ -57,7 +57,7 @@ MenuMain::MenuMain() : Control("MenuMain") {
 
     // The menu list stands right of centre, over the street.
     MENU = add<Control>("Menu");
-    MENU->set_rect(Rect2(W - ENTRY_SIZE.x - 150, 300, ENTRY_SIZE.x, 9 * ENTRY_GAP));
+    MENU->set_rect(Rect2(W - ENTRY_SIZE.x - 150, 230, ENTRY_SIZE.x, 10 * ENTRY_GAP));
     MENU->set_mouse_filter(MouseFilter::Ignore);
 
     VERSION = add<Label>("Version");

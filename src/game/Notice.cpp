@@ -4,6 +4,7 @@
 
 #include "game/HUD.h"
 #include "game/Money.h"
+#include "game/SelfVoicing.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/Label.h"
@@ -100,6 +101,7 @@ void Notice::show_notice(const std::string& content, const Value& code, const Va
     showing = true;
     if (SceneTree* t = tree()) t->set_paused(true);
     CONFIRM->grab_focus();
+    SelfVoicing::say_notice(NAME->text(), text + ". Enter to confirm.");
 }
 
 void Notice::_on_Confirm_pressed() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "debug/Debug.h"
+#include "game/SelfVoicing.h"
 #include "platform/scene/AnimationPlayer.h"
 #include "platform/controls/Control.h"
 #include "platform/draw/Renderer.h"
@@ -59,16 +60,21 @@ Notification::Notification() : Node("Notification") {
 Notification::~Notification() = default;
 
 void Notification::build_animations() {
+    build_slide(DEFAULT_ANIM, HOLD);
+    build_slide(LONG_ANIM, LONG_HOLD);
+}
+
+void Notification::build_slide(const std::string& name, double hold) {
     const double w = NotifUI::DEFAULT_WIDTH;
     const Vec2 away(Renderer::CANVAS_WIDTH + 16, MARGIN);
     const Vec2 shown(Renderer::CANVAS_WIDTH - w - MARGIN, MARGIN);
-    const double out_at = SLIDE_IN + HOLD;
+    const double out_at = SLIDE_IN + hold;
     const double length = out_at + SLIDE_OUT;
 
     std::vector<std::pair<double, Vec2>> path = ease(away, shown, 0, SLIDE_IN, true);
     for (auto& key : ease(shown, away, out_at, SLIDE_OUT, false)) path.push_back(key);
 
-    Animation& slide = ANIM->add_animation(DEFAULT_ANIM, length);
+    Animation& slide = ANIM->add_animation(name, length);
     slide.track_vec2([this](Vec2 p) { NOTIF->set_position(p); }, path);
     slide.track([this](double a) { NOTIF->set_modulate({1, 1, 1, a}); },
                 {{0, 0}, {SLIDE_IN * 0.6, 1}, {out_at, 1}, {length, 0}});
@@ -89,6 +95,7 @@ void Notification::start_notification(const std::string& text, const Value& titl
     notifying = true;
     NOTIFUI->set_content(text);
     NOTIFUI->set_title(title);
+    SelfVoicing::say_notice(title.is_string() ? title.as_string() : "", text);
     if (!NOTIFUI->set_icon(icon) && !icon.empty())
         dwarn("Notification: the icon " + icon + " cannot be loaded; the notification shows without one.");
     NOTIFUI->set_size({NotifUI::DEFAULT_WIDTH, NotifUI::DEFAULT_HEIGHT});

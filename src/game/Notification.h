@@ -30,6 +30,10 @@ public:
     // "top-right-slide": in, held, out.
     static constexpr double SLIDE_IN = 0.35;
     static constexpr double HOLD = 2.5;
+    // The same round, held long enough to read a sentence or two: for
+    // problems the player must hear of, such as a save that failed.
+    static constexpr const char* LONG_ANIM = "top-right-slide-long";
+    static constexpr double LONG_HOLD = 7.0;
     static constexpr double SLIDE_OUT = 0.35;
     // Distance of the panel from the canvas edges while on show.
     static constexpr double MARGIN = 28;
@@ -62,6 +66,7 @@ public:
 
 private:
     void build_animations();
+    void build_slide(const std::string& name, double hold);
     void _on_Anim_animation_finished(const std::string& name);
     void _on_Timer_timeout();
 

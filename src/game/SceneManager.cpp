@@ -12,6 +12,8 @@
 #include "engine/StoryManager.h"
 #include "engine/StoryPlayer.h"
 #include "game/Globals.h"
+#include "game/PauseMenu.h"
+#include "platform/input/InputEvent.h"
 #include "game/PlayAchievements.h"
 #include "game/SceneTransitioner.h"
 #include "platform/controls/Button.h"
@@ -69,6 +71,8 @@ SceneManager::SceneManager(bool portable_, std::string name) : Control(std::move
     ENDSCENE->set_rect(ENDSCENE_RECT);
     ENDSCENE->hide();
 
+    if (!portable) PAUSE = add<PauseMenu>();
+
     STORYPLAYER->story_done.connect(this, [this](const std::string& o) { _on_StoryPlayer_story_done(o); });
     TRANSITIONER->trans_play.connect(this, [this](const std::string& k) { _on_SceneTransitioner_trans_play(k); });
     TRANSITIONER->trans_state.connect(this, [this](bool s) { _on_SceneTransitioner_trans_state(s); });
@@ -91,7 +95,16 @@ std::string SceneManager::picture_scene_id(const std::string& scene_key) {
 
 // --- start ---
 
-void SceneManager::_unhandled_input(InputEvent& event) { press_way_back(event, SKIP); }
+void SceneManager::_unhandled_input(InputEvent& event) {
+    const Globals* globals = Globals::get();
+    if (!PAUSE || (globals && globals->gallery_mode)) {
+        press_way_back(event, SKIP);
+        return;
+    }
+    if (!PauseMenu::is_toggle(event)) return;
+    event.handled = true;
+    PAUSE->open();
+}
 
 void SceneManager::_ready() {
     SKIP->set_text(SKIP_TEXT);

@@ -21,6 +21,7 @@ namespace qm {
 
 class Button;
 class ColorRect;
+class PauseMenu;
 class SceneTransitioner;
 class StoryPlayer;
 class scene_script;
@@ -53,6 +54,8 @@ public:
     Button* ENDSCENE = nullptr;
     Control* SCENE = nullptr;
     ColorRect* BLACK = nullptr;
+    // The stand-alone screen's pause menu; the office holds its own.
+    PauseMenu* PAUSE = nullptr;
 
     // The picture key of a scene key: cut at the first "$$$" that does not
     // open the key, every cutscene prefix "%%_" removed.
@@ -84,7 +87,9 @@ public:
 
 protected:
     void _ready() override;
-    // Esc does what Skip does (the office's cutscene player has none).
+    // Esc or Start holds the scene under the pause menu; in a gallery
+    // replay, which has no night to hold, Esc does what its button does,
+    // and so in the office's cutscene player (Skip on a final chain).
     void _unhandled_input(InputEvent& event) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "game/SceneTransitioner.h"
 
+#include "game/Globals.h"
+
 #include "platform/controls/ColorRect.h"
 #include "platform/draw/Renderer.h"
 #include "platform/scene/AnimationPlayer.h"
@@ -29,6 +31,7 @@ SceneTransitioner::SceneTransitioner() : Control("SceneTransitioner") {
 
 void SceneTransitioner::_ready() {
     set_darkness(1);
+    ANIM->set_speed_scale(Globals::fade_speed(INTRO_SECONDS));
     ANIM->play("intro");
 }
 
@@ -39,12 +42,14 @@ void SceneTransitioner::transition_start(const std::string& key) {
     // A fade-out that interrupts the clearing starts from the darkness the
     // sheet has reached, so it never jumps back to clear.
     double from = darkness();
+    ANIM->set_speed_scale(Globals::fade_speed(FADE_OUT_SECONDS));
     ANIM->play("fade-out");
     ANIM->seek(from * FADE_OUT_SECONDS);
     trans_state.emit(true);
 }
 
 void SceneTransitioner::transition_end() {
+    ANIM->set_speed_scale(Globals::fade_speed(FADE_IN_SECONDS));
     ANIM->play("fade-in");
     transitionscene.reset();
     transitioning = false;

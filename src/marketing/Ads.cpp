@@ -70,6 +70,7 @@ TextureButton* Ads::make_tile(const std::string& name, const std::string& pictur
     tile->set_expand(true);
     tile->set_custom_minimum_size(TILE_SIZE);
     tile->set_size(TILE_SIZE);
+    tile->set_accessible_name(title + ", another game of ours: " + line + ". Opens its store page.");
 
     // The words stand on a strip of night at the foot of the tile, inside
     // its edge, so the picture above stays clear.
@@ -92,6 +93,7 @@ TextureButton* Ads::make_tile(const std::string& name, const std::string& pictur
     *close = add<Button>(name + "Close", "X");
     (*close)->set_look(close_look());
     (*close)->set_size({CLOSE_SIZE, CLOSE_SIZE});
+    (*close)->set_accessible_name("Hide the " + name + " tile");
     return tile;
 }
 

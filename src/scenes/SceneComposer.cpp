@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "game/Globals.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/Label.h"
 #include "platform/draw/CanvasItem.h"
@@ -557,7 +558,13 @@ void build_composition(const SceneComposition& picture, Node& root) {
     const Vec2 focus{CANVAS_W / 2, CANVAS_H / 2 - 60};
     auto camera = [focus](double s, double dx) { return Vec2{focus.x * (1 - s) + dx, focus.y * (1 - s)}; };
     const double m = picture.motion_seconds;
-    if (picture.motion == "push-in" || picture.motion == "pull-out") {
+    // Reduced motion: the picture holds still (no camera, sway, flicker or
+    // falling rain), while its animation keeps its length for the sound, the
+    // leave and whoever waits on its end.
+    const bool still = Globals::motion_reduced();
+    if (still) {
+        // The camera stays at rest.
+    } else if (picture.motion == "push-in" || picture.motion == "pull-out") {
         double from = picture.motion == "push-in" ? 1.0 : 1.06;
         double to = picture.motion == "push-in" ? 1.05 : 1.0;
         // In steps of a canvas pixel at the edges: the picture changes only
@@ -575,6 +582,7 @@ void build_composition(const SceneComposition& picture, Node& root) {
     }
 
     for (const auto& mv : moving) {
+        if (still) break;
         CanvasItem* item = mv.item;
         if (mv.layer->flicker) {
             Color c = mv.colour;
@@ -587,7 +595,7 @@ void build_composition(const SceneComposition& picture, Node& root) {
         }
     }
 
-    if (rain) {
+    if (rain && !still) {
         std::vector<std::pair<double, double>> keys;
         for (double t = 0; t < length; t += RAIN_PERIOD) {
             keys.push_back({t, 0});

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/Globals.h"
 #include "platform/draw/CanvasItem.h"
 #include "platform/scene/AnimationPlayer.h"
 
@@ -26,7 +27,9 @@ inline Animation& add_panel_intro(AnimationPlayer& anim, CanvasItem& panel, Vec2
         path.emplace_back(t * length, rest + rise * (1 - k));
         fade.emplace_back(t * length, std::min(1.0, k * 1.25));
     }
-    if (rise.x != 0 || rise.y != 0) intro.track_vec2([&panel](Vec2 p) { panel.set_position(p); }, path);
+    // With reduced motion the panel appears in place and only fades.
+    if (rise.x != 0 || rise.y != 0)
+        intro.track_vec2([&panel, rest](Vec2 p) { panel.set_position(Globals::motion_reduced() ? rest : p); }, path);
     intro.track([&panel](double a) {
         Color m = panel.modulate();
         panel.set_modulate({m.r, m.g, m.b, a});

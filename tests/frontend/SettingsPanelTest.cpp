@@ -5,7 +5,13 @@
 #include "game/Settings.h"
 #include "platform/audio/AudioServer.h"
 #include "platform/controls/CheckBox.h"
+#include "platform/controls/ColorRect.h"
 #include "platform/controls/HSlider.h"
+#include "platform/controls/Label.h"
+#include "platform/draw/FontCache.h"
+#include "platform/draw/Renderer.h"
+
+#include <functional>
 
 namespace qm {
 namespace {
@@ -137,6 +143,102 @@ TEST_F(SettingsPanel, EscClosesTheSettingsAsCloseWould) {
     run_for(0.5);
     EXPECT_FALSE(s.showing);
     EXPECT_FALSE(s.is_visible_in_tree());
+}
+
+TEST_F(SettingsPanel, TheAccessPageAppliesEveryAidAndDefaultTurnsThemOff) {
+    Settings& s = open_settings();
+    s.show_settings(true);
+    run_for(0.5);
+    EXPECT_EQ(run_script("expect-hidden Settings/Panel/Access\n"
+                         "click Settings/Panel/Tabs/Access\n"
+                         "expect-hidden Settings/Panel/Volumes\n"
+                         "expect-hidden Settings/Panel/FullScreen\n"
+                         "click Settings/Panel/Access/ReadingFont\n"
+                         "click Settings/Panel/Access/ReduceMotion\n"
+                         "click Settings/Panel/Access/Captions\n"
+                         "slide Settings/Panel/Access/LineSpacing/Slider 150\n"
+                         "slide Settings/Panel/Access/AutoWait/Slider 2.5\n"
+                         "slide Settings/Panel/Access/BoxOpacity/Slider 40\n"
+                         "expect-text Settings/Panel/Access/AutoWait/Value 2.5×\n"
+                         "expect-text Settings/Panel/Access/BoxOpacity/Value 40%\n"
+                         "click **/Apply\nwait 0.5\n"
+                         "expect-value config.dat reading_font true\n"
+                         "expect-value config.dat reduce_motion true\n"
+                         "expect-value config.dat captions true\n"
+                         "expect-value config.dat self_voicing false\n"
+                         "expect-value config.dat line_spacing 150\n"
+                         "expect-value config.dat auto_wait 2.5\n"
+                         "expect-value config.dat box_opacity 40\n"),
+              "");
+    EXPECT_TRUE(FontCache::reading_face());
+    Globals::Access want;
+    want.reading_font = want.reduce_motion = want.captions = true;
+    want.line_spacing = 150;
+    want.auto_wait = 2.5;
+    want.box_opacity = 40;
+    EXPECT_EQ(globals().access, want);
+
+    s.show_settings(true);
+    run_for(0.5);
+    EXPECT_EQ(run_script("click **/Default\nclick **/Apply\nwait 0.5\n"
+                         "expect-value config.dat reading_font false\n"
+                         "expect-value config.dat box_opacity 100\n"),
+              "");
+    EXPECT_FALSE(FontCache::reading_face());
+    EXPECT_FALSE(s.reading_font_box()->is_pressed());
+    EXPECT_EQ(s.box_opacity_slider()->value(), 100);
+}
+
+// Every text of both pages stays inside the panel, and the panel on the
+// screen, at each text size: "150%" once ran over the panel's right edge.
+TEST_F(SettingsPanel, BothPagesFitInsideThePanelAtEveryTextSize) {
+    for (std::int64_t size : Globals::TEXT_SIZES) {
+        globals().text_size = size;
+        Settings& s = open_settings();
+        s.show_settings(true);
+        run_for(0.5);
+        const Rect2 panel = s.panel()->global_rect();
+        EXPECT_GE(panel.position.x, 0) << size;
+        EXPECT_GE(panel.position.y, 0) << size;
+        EXPECT_LE(panel.end().x, Renderer::CANVAS_WIDTH) << size;
+        EXPECT_LE(panel.end().y, Renderer::CANVAS_HEIGHT) << size;
+        for (const char* page : {"General", "Access"}) {
+            s.show_page(page);
+            std::vector<Control*> shown;
+            std::function<void(Node*)> walk = [&](Node* n) {
+                auto* c = dynamic_cast<Control*>(n);
+                if (c && !c->visible()) return;
+                if (c && (dynamic_cast<Label*>(c) || dynamic_cast<BaseButton*>(c) || dynamic_cast<HSlider*>(c)))
+                    shown.push_back(c);
+                for (const auto& child : n->children()) walk(child.get());
+            };
+            walk(s.panel());
+            ASSERT_GT(shown.size(), 10u);
+            for (Control* c : shown) {
+                Rect2 r = c->global_rect();
+                // A label's text, not only its box, must fit.
+                double width = r.size.x;
+                if (auto* l = dynamic_cast<Label*>(c))
+                    width = std::max(width, FontCache::text_width(l->text(), l->font_size(), l->font()));
+                EXPECT_GE(r.position.x, panel.position.x) << size << " " << page << " " << c->get_path();
+                EXPECT_LE(r.position.x + width, panel.end().x) << size << " " << page << " " << c->get_path();
+                EXPECT_LE(r.end().y, panel.end().y) << size << " " << page << " " << c->get_path();
+            }
+            // Nothing of the page runs into the buttons below it.
+            double buttons_top = panel.end().y;
+            for (const auto& child : s.panel()->children())
+                if (child->name() == "Buttons") buttons_top = dynamic_cast<Control*>(child.get())->global_rect().position.y;
+            for (Control* c : shown) {
+                std::string path = c->get_path();
+                if (path.find("/Buttons/") != std::string::npos) continue;
+                EXPECT_LE(c->global_rect().end().y, buttons_top) << size << " " << page << " " << path;
+            }
+        }
+        // Larger text, larger panel.
+        if (size == 150) {
+            EXPECT_GT(panel.size.x, 1300) << "the panel did not grow with the text";
+        }
+    }
 }
 
 }  // namespace

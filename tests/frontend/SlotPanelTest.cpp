@@ -8,6 +8,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/TextEdit.h"
+#include "platform/files/Portable.h"
 #include "ui/SaveEntry.h"
 
 namespace qm {
@@ -59,28 +60,49 @@ TEST_F(SlotPanel, FilledSlotsShowTheirTitlesAndEnableLoad) {
     menu_ = open_menu();
     EXPECT_EQ(panel().save_count, 1);
     EXPECT_FALSE(menu_->load_button()->is_disabled());
-    EXPECT_EQ(texts(), "- EMPTY -|- EMPTY -|MAR-2-2026-21-5-9|- EMPTY -");
+    // The stored save time keeps its format; the card reads it as a date.
+    EXPECT_EQ(texts(), "- EMPTY -|- EMPTY -|2 Mar 2026, 21:05|- EMPTY -");
     EXPECT_FALSE(panel().entry(3)->trash()->is_disabled());
     EXPECT_TRUE(panel().entry(2)->trash()->is_disabled());
 }
 
-TEST_F(SlotPanel, NewGameInASlotWritesItsFileAndAsksForTheOffice) {
-    store_slot("save2", "OLD");
+TEST_F(SlotPanel, NewGameOnAFilledSlotAsksFirstThenWritesItsFileAndAsksForTheOffice) {
+    store_slot("save2", "DEC-30-2026-11-17-5");
     menu_ = open_menu();
     int outros = 0;
     globals().ANIM->animation_started.connect([&](const std::string& n) { outros += n == "outro"; });
     EXPECT_EQ(run_script("click **/Launch\nwait 1\nclick **/Start\nwait 0.5\n"
                          "expect-text LoadMenu/SavesPanel/Title NEW GAME\n"
                          "expect-hidden LoadMenu/SavesPanel/Saves/save2/Trash\n"
-                         "click LoadMenu/SavesPanel/Saves/save2\n"),
+                         "click LoadMenu/SavesPanel/Saves/save2\nwait 0.4\n"
+                         "expect-text LoadMenu/Confirmation/Box/Title 30 Dec 2026, 11:17\n"
+                         "expect-text LoadMenu/Confirmation/Box/Message Start a new game here? The save in this slot "
+                         "will be lost.\n"
+                         "click LoadMenu/Confirmation/ConfirmationNo\nwait 0.4\n"),
+              "");
+    // "No" keeps the save and starts nothing.
+    EXPECT_EQ(AtomicFile::load_value(file("save2.dat")).get("savetitle"), Value("DEC-30-2026-11-17-5"));
+    EXPECT_TRUE(globals().next_scene.is_null());
+    EXPECT_EQ(run_script("click LoadMenu/SavesPanel/Saves/save2\nwait 0.4\n"
+                         "click LoadMenu/Confirmation/ConfirmationYes\n"),
               "");
     EXPECT_TRUE(panel().new_mode);
     EXPECT_EQ(save().save_name, "save2");
     Value stored = AtomicFile::load_value(file("save2.dat"));
     ASSERT_TRUE(stored.is_dict());
-    EXPECT_NE(stored.get("savetitle"), Value("OLD"));  // overwritten without a question
+    EXPECT_NE(stored.get("savetitle"), Value("DEC-30-2026-11-17-5"));
     EXPECT_EQ(stored.get("progress"), Value::dict());
     EXPECT_EQ(outros, 1);
+    EXPECT_EQ(globals().next_scene, Value("game/Game"));
+}
+
+TEST_F(SlotPanel, NewGameOnAnEmptySlotStartsAtOnce) {
+    menu_ = open_menu();
+    EXPECT_EQ(run_script("click **/Launch\nwait 1\nclick **/Start\nwait 0.5\nclick LoadMenu/SavesPanel/Saves/save3\n"),
+              "");
+    EXPECT_FALSE(panel().cshowing);
+    EXPECT_EQ(save().save_name, "save3");
+    EXPECT_TRUE(has_file("save3.dat"));
     EXPECT_EQ(globals().next_scene, Value("game/Game"));
 }
 
@@ -166,7 +188,7 @@ TEST_F(SlotPanel, ASlotWrittenBetweenListingsShowsFromTheNextListing) {
     EXPECT_EQ(panel().entry(4)->text(), "- EMPTY -");
     panel().load_save_buttons();
     run_for(0.1);
-    EXPECT_EQ(panel().entry(4)->text(), "APR-4-2026-4-4-4");
+    EXPECT_EQ(panel().entry(4)->text(), "4 Apr 2026, 04:04");
     EXPECT_EQ(panel().save_count, 1);
     // The old entries are gone by the end of the frame; four remain.
     std::size_t entries = 0;
@@ -174,18 +196,45 @@ TEST_F(SlotPanel, ASlotWrittenBetweenListingsShowsFromTheNextListing) {
     EXPECT_EQ(entries, 4u);
 }
 
-TEST_F(SlotPanel, ADamagedSlotFileReadsAsEmptyAndIsNeverRewrittenByAListing) {
+// The copies a damaged slot left beside it, by name.
+std::vector<std::string> damaged_copies(const std::filesystem::path& dir, const std::string& slot) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        std::string name = path_to_utf8(e.path().filename());
+        if (name.rfind(slot + ".dat.damaged-", 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+TEST_F(SlotPanel, ADamagedSlotShowsAsDamagedIsKeptAsideOnceAndCanBeStartedAfresh) {
     const std::string damaged = "\x85\xa8progress\x80\xa9savetit";  // cut off mid-write
     write_raw("save1.dat", damaged);
     write_raw("save2.dat", "\xa5hello");  // a value, but no save data
+    ::testing::internal::CaptureStderr();
     menu_ = open_menu();
     for (int i = 0; i < 3; ++i) panel().load_save_buttons();
     run_for(0.1);
-    EXPECT_EQ(texts(), "- EMPTY -|- EMPTY -|- EMPTY -|- EMPTY -");
+    std::string said = ::testing::internal::GetCapturedStderr();
+    for (const char* slot : {"save1", "save2"}) {
+        std::vector<std::string> copies = damaged_copies(user_dir_->path(), slot);
+        ASSERT_EQ(copies.size(), 1u) << slot;  // moved aside once, however often the slots are listed
+        SaveEntry* e = panel().entry(slot[4] - '0');
+        EXPECT_EQ(e->text(), "DAMAGED — kept as " + copies[0]);
+        EXPECT_TRUE(e->damaged);
+        EXPECT_FALSE(e->trash()->is_disabled()) << slot;
+        EXPECT_NE(said.find("Slot " + std::string(slot) + " is damaged"), std::string::npos) << said;
+        EXPECT_FALSE(has_file(std::string(slot) + ".dat"));
+    }
+    EXPECT_EQ(read_raw(damaged_copies(user_dir_->path(), "save1")[0]), damaged);
     EXPECT_EQ(panel().save_count, 0);
-    EXPECT_TRUE(panel().entry(1)->trash()->is_disabled());
-    EXPECT_EQ(read_raw("save1.dat"), damaged);
-    EXPECT_EQ(read_raw("save2.dat"), "\xa5hello");
+    EXPECT_TRUE(menu_->load_button()->is_disabled());
+
+    // Started afresh without a question: nothing is left in it to lose.
+    panel().save_mode = panel().new_mode = true;
+    panel()._on_save_clicked("save1");
+    EXPECT_FALSE(panel().cshowing);
+    EXPECT_EQ(AtomicFile::load_value(file("save1.dat")).get("progress"), Value::dict());
+    EXPECT_EQ(panel().entry(1)->night_label()->text(), "Night 1 · client 1 of 8");
 }
 
 TEST_F(SlotPanel, StartWhileOpenRelistsAndClosingClearsNewGameMode) {

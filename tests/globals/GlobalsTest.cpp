@@ -17,6 +17,18 @@ namespace {
 
 using GlobalState = testing::ServicesTest;
 
+// The Access page's entries as a first run writes them: every aid off.
+Value with_default_access(Value settings) {
+    settings.set("self_voicing", false);
+    settings.set("reading_font", false);
+    settings.set("line_spacing", 100);
+    settings.set("reduce_motion", false);
+    settings.set("captions", false);
+    settings.set("auto_wait", 1.0);
+    settings.set("box_opacity", 100);
+    return settings;
+}
+
 TEST_F(GlobalState, ServicesSitUnderTheRootInOrder) {
     start();
     ASSERT_EQ(tree().root()->child_count(), 4u);
@@ -172,6 +184,7 @@ TEST_F(GlobalState, FirstRunWritesTheSettingsItStartsWith) {
                               {"audio_data", Value::dict()},
                               {"text_size", 100},
                               {"solid_boxes", false}});
+    want = with_default_access(want);
     EXPECT_EQ(stored("config.dat"), want);
     EXPECT_EQ(globals().get_setting(), want);
     EXPECT_DOUBLE_EQ(globals().text_speed, 0.05);
@@ -185,11 +198,12 @@ TEST_F(GlobalState, DefaultsThenApplyStoreFullVolumesAsReals) {
     EXPECT_EQ(stored("config.dat").get("audio_data"), Value::dict());  // defaults write nothing
     globals().update_settings();
     Value written = stored("config.dat");
-    EXPECT_EQ(written, Value::dict({{"text_speed", 0.05},
-                                    {"full_screen", false},
-                                    {"audio_data", Value::dict({{"Master", 1.0}, {"background", 1.0}, {"effects", 1.0}})},
-                                    {"text_size", 100},
-                                    {"solid_boxes", false}}));
+    EXPECT_EQ(written, with_default_access(Value::dict(
+                           {{"text_speed", 0.05},
+                            {"full_screen", false},
+                            {"audio_data", Value::dict({{"Master", 1.0}, {"background", 1.0}, {"effects", 1.0}})},
+                            {"text_size", 100},
+                            {"solid_boxes", false}})));
     EXPECT_TRUE(written.get("audio_data").get("Master").is_real());
 }
 
@@ -232,14 +246,73 @@ TEST_F(GlobalState, ReadingSettingsPersistAndOldFilesLoadWithoutThem) {
     }
 }
 
+TEST_F(GlobalState, AccessSettingsPersistAndOddEntriesKeepTheSetting) {
+    // A file from before the Access page loads as it always did.
+    store("config.dat", Value::dict({{"text_speed", 0.1}, {"full_screen", false}, {"audio_data", Value::dict()},
+                                     {"text_size", 125}, {"solid_boxes", true}}));
+    start();
+    EXPECT_EQ(globals().text_size, 125);
+    EXPECT_TRUE(globals().solid_boxes);
+    EXPECT_EQ(globals().access, Globals::Access{});
+
+    Globals::Access set;
+    set.self_voicing = set.reading_font = set.reduce_motion = set.captions = true;
+    set.line_spacing = 150;
+    set.auto_wait = 2.5;
+    set.box_opacity = 45;
+    globals().access = set;
+    globals().update_settings();
+    globals().access = Globals::Access{};
+    globals().load_settings();
+    EXPECT_EQ(globals().access, set);
+    Value written = stored("config.dat");
+    EXPECT_EQ(written.get("line_spacing"), Value(150));
+    EXPECT_EQ(written.get("auto_wait"), Value(2.5));
+
+    // Entries a hand or a damaged file changed: what the panel cannot set is
+    // brought into range or leaves the setting as it was.
+    struct Case {
+        const char* key;
+        Value stored;
+        Globals::Access want;
+    };
+    auto with = [](auto change) {
+        Globals::Access a;
+        change(a);
+        return a;
+    };
+    const Case cases[] = {
+        {"line_spacing", Value(130), Globals::Access{}},
+        {"line_spacing", Value("wide"), Globals::Access{}},
+        {"line_spacing", Value(125), with([](Globals::Access& a) { a.line_spacing = 125; })},
+        {"auto_wait", Value(9.0), with([](Globals::Access& a) { a.auto_wait = Globals::AUTO_WAIT_MAX; })},
+        {"auto_wait", Value(0), with([](Globals::Access& a) { a.auto_wait = Globals::AUTO_WAIT_MIN; })},
+        {"box_opacity", Value(5), with([](Globals::Access& a) { a.box_opacity = Globals::BOX_OPACITY_MIN; })},
+        {"box_opacity", Value(250), Globals::Access{}},
+        {"self_voicing", Value(1), Globals::Access{}},
+        {"captions", Value(true), with([](Globals::Access& a) { a.captions = true; })},
+    };
+    for (const Case& c : cases) {
+        globals().access = Globals::Access{};
+        store("config.dat", Value::dict({{c.key, c.stored}}));
+        globals().load_settings();
+        EXPECT_EQ(globals().access, c.want) << c.key << " = " << c.stored.to_text();
+    }
+
+    // Default puts every aid off again.
+    globals().access = set;
+    globals().default_settings();
+    EXPECT_EQ(globals().access, Globals::Access{});
+}
+
 TEST_F(GlobalState, UnreadableSettingsAreReplacedByTheCurrentOnes) {
     write_raw("config.dat", "garbage");
     start();
-    EXPECT_EQ(stored("config.dat"), Value::dict({{"text_speed", 0.05},
-                                                 {"full_screen", false},
-                                                 {"audio_data", Value::dict()},
-                                                 {"text_size", 100},
-                                                 {"solid_boxes", false}}));
+    EXPECT_EQ(stored("config.dat"), with_default_access(Value::dict({{"text_speed", 0.05},
+                                                                     {"full_screen", false},
+                                                                     {"audio_data", Value::dict()},
+                                                                     {"text_size", 100},
+                                                                     {"solid_boxes", false}})));
 }
 
 // Puts the usual children back whatever the test does.

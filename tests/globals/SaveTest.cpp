@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <regex>
+#include <set>
 
 #ifndef _WIN32
 #include <unistd.h>
 #endif
 
 #include "ServicesFixture.h"
+#include "game/Notification.h"
+#include "platform/controls/Label.h"
+#include "ui/NotifUI.h"
 #include "platform/files/OS.h"
 #include "platform/files/ValueCodec.h"
 
@@ -118,6 +124,8 @@ TEST_F(SaveStore, SavedDataComesBackWithKeyKindsNullsAndOrderIntact) {
 
     restart();
     ASSERT_TRUE(save().load_save());
+    // Beside the played data, the time played in the slot (none on this screen).
+    played.set(Save::TIME_PLAYED, 0);
     EXPECT_EQ(save().data, played);
     const Value progress = save().data.get("progress");
     EXPECT_TRUE(progress.has(1));
@@ -364,6 +372,47 @@ TEST_F(SaveStore, ASlotWithoutProgressLoadsAsAnEmptySlot) {
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(save().has_slot_data());
     EXPECT_NE(err.find("save2.dat"), std::string::npos) << err;
+}
+
+TEST_F(SaveStore, AFileTheSystemWillNotReadIsLeftAloneToldAndKeptInMemoryNotTreatedAsDamaged) {
+    // What a player's files without read permission do (root reads them all).
+    store("progress.dat", Value::dict({{"seen", Value::array({"youwin"})}, {"youwin", 3}}));
+    store("scenes.dat", Value::dict({{"week1_intro", 9}}));
+    const std::string progress_bytes = read_raw("progress.dat");
+    const std::string scenes_bytes = read_raw("scenes.dat");
+    AtomicFile::set_open_refusal([](const std::filesystem::path& p) {
+        std::string name = p.filename().string();
+        return name == "progress.dat" || name == "scenes.dat" ? EACCES : 0;
+    });
+    ::testing::internal::CaptureStderr();
+    start();
+    // Counting goes on in memory; the files are never written over.
+    EXPECT_TRUE(save().scenes.is_dict());
+    EXPECT_FALSE(save().update_scenes("customer1_intro"));
+    EXPECT_EQ(save().scenes.get("customer1_intro"), Value(1));
+    globals().update_progress("youwin");
+    globals().update_progress("youwin");
+    std::string err = ::testing::internal::GetCapturedStderr();
+    AtomicFile::set_open_refusal({});
+    EXPECT_EQ(read_raw("progress.dat"), progress_bytes);
+    EXPECT_EQ(read_raw("scenes.dat"), scenes_bytes);
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos) << e.path();
+    // Told on screen once for each file, by name and reason, whatever came after.
+    Notification& popup = *globals().NOTIFY;
+    ASSERT_TRUE(popup.notifying);
+    // (then the achievement, announced again: the record of it could not be read)
+    ASSERT_EQ(popup.queue.size(), 2u) << err;
+    std::vector<std::pair<std::string, std::string>> told = {
+        {popup.panel()->title_label()->text(), popup.panel()->content_label()->text()},
+        {popup.queue[0].title.as_string(), popup.queue[0].text}};
+    std::set<std::string> titles{told[0].first, told[1].first};
+    EXPECT_EQ(titles, (std::set<std::string>{"Cannot read progress.dat", "Cannot read scenes.dat"}));
+    for (const auto& [title, text] : told) {
+        EXPECT_NE(text.find(std::strerror(EACCES)), std::string::npos) << text;
+        EXPECT_NE(text.find("left as it is"), std::string::npos) << text;
+    }
+    EXPECT_EQ(err.find("damaged"), std::string::npos) << err;
 }
 
 }  // namespace

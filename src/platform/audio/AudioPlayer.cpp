@@ -62,6 +62,11 @@ void AudioPlayer::play(double from_seconds) {
     from_seconds = std::max(0.0, from_seconds);
     playing_ = true;
     elapsed_ = from_seconds;
+    {
+        auto alive = lifetime_token();
+        started().emit(this);
+        if (alive.expired() || !playing_) return;
+    }
     // Played from inside a frame, after this node's turn: the loop must
     // still come back for the end.
     if (!loop_) wake_after(length_ >= 0 ? length_ - from_seconds : 0);
@@ -234,6 +239,11 @@ void AudioPlayer::_process(double delta) {
     halt();
     // Last: a receiver may free this player.
     finished.emit();
+}
+
+Signal<AudioPlayer*>& AudioPlayer::started() {
+    static Signal<AudioPlayer*> signal;
+    return signal;
 }
 
 }  // namespace qm

@@ -53,6 +53,9 @@ public:
     bool autoplay() const { return autoplay_; }
 
     Signal<> finished;
+    // Raised by every player that starts a sound, so one listener can
+    // caption what is heard.
+    static Signal<AudioPlayer*>& started();
 
 protected:
     void _ready() override;

@@ -156,7 +156,14 @@ double AudioServer::effective_gain(double volume_db, std::string_view bus) const
     if (master) gain *= master->gain();
     const AudioBus* own = find_bus(bus);
     if (own && own != master) gain *= own->gain();
+    if (duck_db_ != 0 && own && own->name() == "background") gain *= AudioBus::db_to_linear(duck_db_);
     return gain;
+}
+
+void AudioServer::set_music_duck_db(double db) {
+    if (db == duck_db_) return;
+    duck_db_ = db;
+    apply_volumes();
 }
 
 int AudioServer::to_mix_volume(double gain) {

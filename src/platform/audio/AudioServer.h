@@ -56,6 +56,10 @@ public:
     // 0 for an unknown bus.
     double get_bus_volume_db(std::string_view name) const;
     bool set_bus_mute(std::string_view name, bool mute);
+    // Music ducked under a voice: the "background" bus heard `db` lower
+    // (0: as set), on top of the player's own volume for it.
+    void set_music_duck_db(double db);
+    double music_duck_db() const { return duck_db_; }
     bool is_bus_mute(std::string_view name) const;
 
     // The linear factor at which a player of `volume_db` on `bus` is heard:
@@ -115,6 +119,7 @@ private:
     AudioPlayer* music_owner_ = nullptr;
     std::vector<bool> channel_taken_;
     bool audible_ = false;
+    double duck_db_ = 0;
     bool mixer_open_ = false;
     bool mix_initialised_ = false;
     int frequency_ = 44100;

@@ -47,6 +47,8 @@ bool BaseButton::activate() {
         update();
         toggled.emit(on_);
         if (alive.expired()) return false;
+        if (has_visible_focus()) value_announced().emit(this);
+        if (alive.expired()) return false;
     }
     pressed.emit();
     return !alive.expired();

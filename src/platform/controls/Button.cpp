@@ -93,4 +93,9 @@ void Button::_draw(Renderer& renderer) {
     renderer.pop_clip();
 }
 
+std::string Button::accessible_text() const {
+    std::string said = accessible_name().empty() ? text_ : accessible_name();
+    return is_disabled() ? said + ", unavailable" : said;
+}
+
 }  // namespace qm

@@ -15,6 +15,7 @@ public:
     explicit Button(std::string name = "Button", std::string text = "");
 
     const std::string& text() const { return text_; }
+    std::string accessible_text() const override;
     void set_text(std::string text);
     HAlign align() const { return align_; }
     void set_align(HAlign a);

@@ -99,4 +99,8 @@ void CheckBox::_draw(Renderer& renderer) {
     }
 }
 
+std::string CheckBox::accessible_text() const {
+    return (accessible_name().empty() ? text_ : accessible_name()) + (is_pressed() ? ", checked" : ", not checked");
+}
+
 }  // namespace qm

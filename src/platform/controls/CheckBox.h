@@ -15,6 +15,7 @@ public:
     explicit CheckBox(std::string name = "CheckBox", std::string text = "");
 
     const std::string& text() const { return text_; }
+    std::string accessible_text() const override;
     void set_text(std::string text);
     const ButtonLook& look() const { return look_; }
     void set_look(const ButtonLook& look);

@@ -192,4 +192,14 @@ void Control::draw_focus_ring_if_needed(Renderer& renderer, double radius) {
     draw_ring(renderer, global_rect(), c, 2, radius, 3);
 }
 
+Signal<Control*>& Control::focus_announced() {
+    static Signal<Control*> signal;
+    return signal;
+}
+
+Signal<Control*>& Control::value_announced() {
+    static Signal<Control*> signal;
+    return signal;
+}
+
 }  // namespace qm

@@ -87,6 +87,19 @@ public:
     Signal<> focus_entered;
     Signal<> focus_exited;
 
+    // --- what a voice reads for the control (self-voicing) ---
+    // A name for controls whose own text does not say what they are (a
+    // slider, a picture button); buttons and check boxes read their text.
+    const std::string& accessible_name() const { return accessible_name_; }
+    void set_accessible_name(std::string name) { accessible_name_ = std::move(name); }
+    // The name with the control's state: "Music, 80%", "Full screen, not checked".
+    virtual std::string accessible_text() const { return accessible_name_; }
+    // Raised for every control that takes the focus from the keyboard (Tab,
+    // a controller, grab_focus), and for a focused control whose value the
+    // player changes, so one listener can read them aloud.
+    static Signal<Control*>& focus_announced();
+    static Signal<Control*>& value_announced();
+
     void _draw(Renderer& renderer) override;
 
     // Draws a panel with rounded corners and a border, in canvas coordinates.
@@ -120,6 +133,7 @@ private:
     int size_flags_v_ = SIZE_FILL;
     double stretch_ratio_ = 1;
     bool hovered_ = false;
+    std::string accessible_name_;
 };
 
 }  // namespace qm

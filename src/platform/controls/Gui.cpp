@@ -309,6 +309,7 @@ void Gui::set_focus(Control* c, bool visible) {
         auto alive = c->lifetime_token();
         c->focus_entered.emit();
         if (!alive.expired()) c->_state_changed();
+        if (!alive.expired() && visible) Control::focus_announced().emit(c);
     }
 }
 

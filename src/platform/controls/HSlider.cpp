@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/draw/Renderer.h"
 
@@ -25,7 +26,10 @@ void HSlider::apply(double v, bool emit) {
     if (v == value_) return;
     value_ = v;
     update();
-    if (emit) value_changed.emit(value_);
+    if (!emit) return;
+    auto alive = lifetime_token();
+    value_changed.emit(value_);
+    if (!alive.expired() && has_visible_focus()) value_announced().emit(this);
 }
 
 void HSlider::set_value(double v) { apply(v, true); }
@@ -108,6 +112,17 @@ void HSlider::_draw(Renderer& renderer) {
     Color face = !editable_ ? look_.fill_disabled : (is_hovered() || dragging_) ? look_.grabber_hover : look_.grabber;
     draw_box(renderer, grab, {face, look_.grabber_border, 2, g / 2}, m);
     if (has_visible_focus()) draw_ring(renderer, grab, look_.focus_ring * Color{1, 1, 1, m.a}, 2, g / 2, 2);
+}
+
+std::string HSlider::value_text() const {
+    if (value_text_) return value_text_(value_);
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value_);
+    return text;
+}
+
+std::string HSlider::accessible_text() const {
+    return accessible_name().empty() ? value_text() : accessible_name() + ", " + value_text();
 }
 
 }  // namespace qm

@@ -4,6 +4,9 @@
 // it; while it has focus the Left and Right keys move it a step. Every value
 // is clamped to the range and snapped to the step, and value_changed is
 // emitted once for each real change, never for a value it already has.
+#include <functional>
+#include <string>
+
 #include "platform/controls/Control.h"
 
 namespace qm {
@@ -34,6 +37,14 @@ public:
 
     Signal<double> value_changed;
 
+    // How the value reads to the player ("80%", "Fast"); a plain number
+    // unless the slider's owner says otherwise. Voices read it after the
+    // slider's accessible name.
+    using ValueText = std::function<std::string(double)>;
+    void set_value_text(ValueText text) { value_text_ = std::move(text); }
+    std::string value_text() const;
+    std::string accessible_text() const override;
+
     void _draw(Renderer& renderer) override;
 
 protected:
@@ -49,6 +60,7 @@ private:
     bool editable_ = true;
     bool dragging_ = false;
     SliderLook look_ = theme::slider();
+    ValueText value_text_;
 };
 
 }  // namespace qm

@@ -23,6 +23,9 @@ public:
     void set_line_spacing(double px);
     bool clip_text() const { return clip_text_; }
     void set_clip_text(bool on);
+    // The fonts changed under the control (the player's reading face): it
+    // measures and lays out its text again.
+    void fonts_changed() { text_style_changed(); }
 
 protected:
     virtual void text_style_changed() = 0;

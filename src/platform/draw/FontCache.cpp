@@ -38,21 +38,27 @@ bool ttf_ready() {
     return false;
 }
 
+bool g_reading_face = false;
+
 }  // namespace
 
 FontCache::FontCache() { ttf_ready(); }
 
 FontCache::~FontCache() { clear_runs(); }
 
+void FontCache::set_reading_face(bool on) { g_reading_face = on; }
+
+bool FontCache::reading_face() { return g_reading_face; }
+
 const char* FontCache::file_name(FontStyle style) {
     switch (style) {
         case FontStyle::Bold: return "fonts/bold.ttf";
         case FontStyle::Serif: return "fonts/serif.ttf";
-        case FontStyle::Oblique: return "fonts/oblique.ttf";
+        case FontStyle::Oblique: return g_reading_face ? "fonts/reading-italic.otf" : "fonts/oblique.ttf";
         case FontStyle::Hand: return "fonts/hand.ttf";
         case FontStyle::Regular: break;
     }
-    return "fonts/regular.ttf";
+    return g_reading_face ? "fonts/reading.otf" : "fonts/regular.ttf";
 }
 
 TTF_Font* FontCache::font(int pixel_size, FontStyle style) {
@@ -68,7 +74,7 @@ TTF_Font* FontCache::font(int pixel_size, FontStyle style) {
     static std::map<std::pair<int, int>, Known> known;
     const std::filesystem::path& first = PictureCache::resource_dir();
     const std::filesystem::path& second = Resources::fallback_dir();
-    auto& k = known[{static_cast<int>(style), pixel_size}];
+    auto& k = known[{static_cast<int>(style) * 2 + (g_reading_face ? 1 : 0), pixel_size}];
     if (k.font && k.folders[0].native() == first.native() && k.folders[1].native() == second.native())
         return k.font;
     k = {{first, second}, nullptr};
@@ -96,9 +102,35 @@ TTF_Font* FontCache::font(int pixel_size, FontStyle style) {
 
 TTF_Font* FontCache::get(int pixel_size, FontStyle style) { return font(pixel_size, style); }
 
+// The reading face lacks a few signs the game uses (the peso sign, the
+// box's triangle): a text holding one is set in the usual face instead.
+TTF_Font* FontCache::font_covering(int pixel_size, FontStyle style, std::string_view text) {
+    TTF_Font* f = font(pixel_size, style);
+    if (!f || !g_reading_face || (style != FontStyle::Regular && style != FontStyle::Oblique)) return f;
+    for (std::size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+        Uint32 code = c & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
+        i += static_cast<std::size_t>(extra) + 1;
+        if (!TTF_GlyphIsProvided32(f, code)) {
+            g_reading_face = false;
+            TTF_Font* usual = font(pixel_size, style);
+            g_reading_face = true;
+            return usual;
+        }
+    }
+    return f;
+}
+
 double FontCache::text_width(std::string_view text, int pixel_size, FontStyle style) {
     if (text.empty()) return 0;
-    TTF_Font* f = font(pixel_size, style);
+    TTF_Font* f = font_covering(pixel_size, style, text);
     if (!f) return 0;
     std::string s(text);
     int w = 0, h = 0;
@@ -120,7 +152,7 @@ FontCache::Run FontCache::run(SDL_Renderer* renderer, const std::string& text, i
     key += std::to_string(reinterpret_cast<std::uintptr_t>(renderer));
     key += '|';
     key += std::to_string(static_cast<int>(style));
-    key += '|';
+    key += g_reading_face ? "r|" : "|";
     key += std::to_string(pixel_size);
     key += '|';
     key += std::to_string((color.r << 16) | (color.g << 8) | color.b);
@@ -138,7 +170,7 @@ FontCache::Run FontCache::run(SDL_Renderer* renderer, const std::string& text, i
     }
     Uint64 started = SDL_GetPerformanceCounter();
     Run made;
-    if (TTF_Font* f = font(pixel_size, style)) {
+    if (TTF_Font* f = font_covering(pixel_size, style, text)) {
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{color.r, color.g, color.b, 255})) {
             made.texture = SDL_CreateTextureFromSurface(renderer, s);
             if (made.texture) {

@@ -62,6 +62,15 @@ public:
     // Distance from one line to the next.
     static double line_height(int pixel_size, FontStyle style);
     static const char* file_name(FontStyle style);
+    // The player's reading face (fonts/reading.otf and its italic) in place
+    // of the regular and oblique faces, everywhere text is set in them.
+    // Text drawn before the switch is laid out again by its controls
+    // (TextControl::fonts_changed).
+    static void set_reading_face(bool on);
+    static bool reading_face();
+    // The font for `text`: the reading face's regular font falls back to
+    // the usual one for a text with a character it lacks.
+    static TTF_Font* font_covering(int pixel_size, FontStyle style, std::string_view text);
 
 private:
     struct Entry {

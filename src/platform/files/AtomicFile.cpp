@@ -89,10 +89,28 @@ void step(std::string_view name) {
     if (step_observer()) step_observer()(name);
 }
 
+std::function<int(const std::filesystem::path&)>& open_refusal() {
+    static std::function<int(const std::filesystem::path&)> refusal;
+    return refusal;
+}
+
+int open_for_reading(const std::filesystem::path& path) {
+    if (open_refusal())
+        if (int err = open_refusal()(path); err != 0) {
+            errno = err;
+            return -1;
+        }
+    return file_calls::open_read(path);
+}
+
 }  // namespace
 
 void AtomicFile::set_step_observer(std::function<void(std::string_view)> observer) {
     step_observer() = std::move(observer);
+}
+
+void AtomicFile::set_open_refusal(std::function<int(const std::filesystem::path&)> refusal) {
+    open_refusal() = std::move(refusal);
 }
 
 bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
@@ -173,8 +191,9 @@ bool AtomicFile::append(const std::filesystem::path& path, std::string_view byte
 }
 
 std::optional<std::string> AtomicFile::read_all(const std::filesystem::path& path, std::string* error,
-                                                std::uint64_t max_bytes) {
+                                                std::uint64_t max_bytes, bool* io_failed) {
     const std::string shown = path_to_utf8(path);
+    if (io_failed) *io_failed = false;
     // A named pipe or a device in place of the file would block the open
     // itself: look first (and open_read does not block either, in case it
     // changes between the look and the open).
@@ -184,13 +203,17 @@ std::optional<std::string> AtomicFile::read_all(const std::filesystem::path& pat
         set_error(error, "\"" + shown + "\" is not a regular file. Give the path of a file.");
         return std::nullopt;
     }
-    int fd = file_calls::open_read(path);
+    int fd = open_for_reading(path);
     if (fd < 0) {
         int err = errno;
-        if (err == ENOENT)
+        if (err == ENOENT) {
             set_error(error, "There is no file \"" + shown + "\".");
-        else
+        } else {
             set_error(error, "Cannot open \"" + shown + "\" (" + errno_text(err) + "). Check its permissions.");
+            // A folder opened for reading fails with EISDIR: that is a
+            // wrong kind of file, not a refusal.
+            if (io_failed && err != EISDIR) *io_failed = true;
+        }
         return std::nullopt;
     }
     std::optional<std::uint64_t> size = file_calls::regular_file_size(fd);
@@ -215,6 +238,7 @@ std::optional<std::string> AtomicFile::read_all(const std::filesystem::path& pat
             int err = errno;
             ::close(fd);
             set_error(error, "Reading \"" + shown + "\" failed (" + errno_text(err) + "). Check the disk.");
+            if (io_failed) *io_failed = err != EISDIR;
             return std::nullopt;
         }
         if (n == 0) break;
@@ -241,15 +265,18 @@ bool AtomicFile::store_value(const std::filesystem::path& path, const Value& val
     return write_atomic(path, bytes, error);
 }
 
-Value AtomicFile::load_value(const std::filesystem::path& path, std::string* error, bool* damaged) {
+Value AtomicFile::load_value(const std::filesystem::path& path, std::string* error, bool* damaged, bool* io_failed) {
     if (damaged) *damaged = false;
     std::error_code ec;
     auto status = std::filesystem::symlink_status(path, ec);
     bool there = !ec && status.type() != std::filesystem::file_type::not_found;
-    auto bytes = read_all(path, error, MAX_VALUE_FILE_BYTES);
+    bool refused = false;
+    auto bytes = read_all(path, error, MAX_VALUE_FILE_BYTES, &refused);
+    if (io_failed) *io_failed = refused;
     if (!bytes) {
-        // Missing is not damaged; anything else that is there but unreadable is.
-        if (damaged && there) *damaged = true;
+        // Missing is not damaged, and neither is a file the system will not
+        // hand over; anything else that is there but unusable is.
+        if (damaged && there && !refused) *damaged = true;
         return {};
     }
     std::string why;

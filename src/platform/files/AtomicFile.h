@@ -36,9 +36,11 @@ public:
 
     // The whole content of a regular file; nothing when it is missing, is not
     // a regular file (a named pipe is never opened, so nothing blocks), is
-    // larger than `max_bytes` or cannot be read.
+    // larger than `max_bytes` or cannot be read. `io_failed`, when given, is
+    // set when the system refused the open or the read (permission denied, a
+    // disk error): the file may be perfectly good.
     static std::optional<std::string> read_all(const std::filesystem::path& path, std::string* error = nullptr,
-                                               std::uint64_t max_bytes = UINT64_MAX);
+                                               std::uint64_t max_bytes = UINT64_MAX, bool* io_failed = nullptr);
 
     // A value file: one value, encoded whole.
     static bool store_value(const std::filesystem::path& path, const Value& value, std::string* error = nullptr);
@@ -46,8 +48,12 @@ public:
     // The value the file holds; null when the file is missing, unreadable or
     // holds no readable value. `damaged`, when given, is set when the file is
     // there but cannot be used (corrupt, too big, not a regular file): it
-    // must be moved aside before anything writes over it.
-    static Value load_value(const std::filesystem::path& path, std::string* error = nullptr, bool* damaged = nullptr);
+    // must be moved aside before anything writes over it. `io_failed`, when
+    // given, is set instead when the system would not let the file be read
+    // (permission denied, a disk error): that is no damage, and the file must
+    // be left as it is.
+    static Value load_value(const std::filesystem::path& path, std::string* error = nullptr, bool* damaged = nullptr,
+                            bool* io_failed = nullptr);
 
     // Moves a damaged file aside to NAME.damaged-YYYYMMDD-HHMMSS-micros in its
     // folder, so a player or a support person can still recover it, and
@@ -65,6 +71,11 @@ public:
     // folder") to check that the data reaches the disk before the rename
     // commits it; null stops watching.
     static void set_step_observer(std::function<void(std::string_view step)> observer);
+    // Tests make the system refuse to open chosen files for reading: the
+    // function gives the errno to fail with (EACCES, EIO), or 0 to open as
+    // usual; null stops it. A player's file without read permission does
+    // this, but not for root, who runs many test machines.
+    static void set_open_refusal(std::function<int(const std::filesystem::path&)> refusal);
 };
 
 }  // namespace qm

@@ -102,6 +102,9 @@ void InputMap::reset_to_defaults() {
     add_binding("fullscreen", Binding::of_key(SDLK_RETURN, KMOD_ALT));
     add_binding("fullscreen", Binding::of_key(SDLK_KP_ENTER, KMOD_ALT));
     add_binding("history", Binding::of_key(SDLK_l));
+    // Self-voicing on or off, and the office's totals read aloud.
+    add_binding("voice", Binding::of_key(SDLK_v));
+    add_binding("budget", Binding::of_key(SDLK_b));
     add_binding("history", Binding::of_pad(SDL_CONTROLLER_BUTTON_Y));
     add_binding("auto", Binding::of_key(SDLK_a));
     add_binding("auto", Binding::of_pad(SDL_CONTROLLER_BUTTON_X));

@@ -1,0 +1,31 @@
+#pragma once
+// The office as the benchmarks open it: the services of a run on a fresh
+// slot (save1) whose night has had its intro and welcome, so the office
+// starts straight into the shift.
+#include <string>
+
+#include "app/Services.h"
+#include "game/Game.h"
+#include "platform/scene/SceneRegistry.h"
+#include "platform/scene/SceneTree.h"
+#include "scripts/Goals.h"
+#include "scripts/Save.h"
+
+namespace qm::bench {
+
+// The office screen, or null when it did not open.
+inline Game* open_office(SceneTree& tree) {
+    tree.set_scene_resolver([](const std::string& id, std::string* e) { return SceneRegistry::instance().instantiate(id, e); });
+    create_services(tree);
+    Save* save = Save::get();
+    save->start_slot("save1");
+    Value goals = Goals::values();
+    goals.get(1).set("intro", true);
+    goals.get(1).set("intro2", true);
+    save->data.get("progress").set("goals", goals);
+    tree.change_scene(Game::SCENE_ID);
+    tree.flush();
+    return dynamic_cast<Game*>(tree.current_scene());
+}
+
+}  // namespace qm::bench
