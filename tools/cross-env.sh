@@ -5,8 +5,16 @@ HOST_BUILD="${QM_HOST_BUILD:-$ROOT/build}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko: the game needs neither, and their installers would ask.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
-export WINEPREFIX="${WINEPREFIX:-$ROOT/build-windows/wine}"
+# The Windows build and its wine live side by side in build-windows/. The
+# build's folder and the wine user are named beyond ASCII, as a player's
+# may be: every test under wine then runs from "Spiele Zoë ₱" with its
+# profile, temporary and application data folders under "Zoë₱".
+WINDOWS_BUILD="${QM_WINDOWS_BUILD:-$ROOT/build-windows/Spiele Zoë ₱}"
+export WINEPREFIX="${WINEPREFIX:-$ROOT/build-windows/wine-zoe}"
 export WINEARCH=win64
+# Wine names the profile after the user who made the prefix, and finds it
+# by the same name later.
+export USER="Zoë₱" LOGNAME="Zoë₱"
 # Debian's emscripten finds its JavaScript helpers through NODE_PATH.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs:/usr/lib/nodejs}"
 

@@ -20,7 +20,7 @@ PACKAGES=(
 if [ "${1:-}" = "--cross" ]; then
   PACKAGES+=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-    wine wine64 googletest dpkg-dev zip
+    wine wine64 googletest dpkg-dev zip unzip
     emscripten chromium python3
   )
 fi

@@ -108,7 +108,7 @@ const char* default_start_scene() { return "intro/Intro"; }
 bool story_tables_ok(std::string* error) {
     std::ostringstream out, err;
     if (check_story_command(Resources::dir() / "story", out, err, /*lint=*/false) == 0) return true;
-    *error = "the story tables have errors:\n" + err.str() + out.str();
+    *error = "The story tables have errors:\n" + err.str() + out.str();
     return false;
 }
 

@@ -14,6 +14,8 @@
 #include "platform/input/InputMap.h"
 #include "platform/controls/Label.h"
 #include "platform/files/OS.h"
+#include "platform/files/Portable.h"
+#include "platform/files/RunLog.h"
 #include "platform/draw/PictureCache.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/controls/TextEdit.h"
@@ -222,11 +224,11 @@ void dprint(const std::string& text, bool reversed) {
         overlay->dprint(text, reversed);
         return;
     }
-    if (std::getenv("QM_DPRINT")) std::fprintf(stderr, "%s\n", text.c_str());
+    if (get_env("QM_DPRINT")) std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 void dwarn(const std::string& text) {
-    std::fprintf(stderr, "quillmoor: %s\n", text.c_str());
+    RunLog::warn(text);
     if (Debug* overlay = Debug::get()) overlay->dprint(text);
 }
 
@@ -253,7 +255,7 @@ void dprint2(const Value& value) {
         overlay->dprint2(value);
         return;
     }
-    if (std::getenv("QM_DPRINT")) std::fprintf(stderr, "%s\n", (value.is_string() ? value.as_string() : value.to_text()).c_str());
+    if (get_env("QM_DPRINT")) std::fprintf(stderr, "%s\n", (value.is_string() ? value.as_string() : value.to_text()).c_str());
 }
 
 }  // namespace qm

@@ -13,15 +13,14 @@
 #include "platform/controls/Label.h"
 #include "platform/draw/Renderer.h"
 #include "platform/draw/Theme.h"
+#include "platform/files/Portable.h"
 
 namespace qm {
 
 namespace {
 
-const char* env(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : nullptr;
-}
+// The variable's UTF-8 value; empty when unset.
+std::string env(const char* name) { return get_env(name).value_or(""); }
 
 ColorRect* add_rect(Node* parent, const char* name, Rect2 r, Color c, double radius = 0) {
     auto* box = parent->add<ColorRect>(name, c);
@@ -68,8 +67,7 @@ VOID||None
 }
 
 StoryDemo::Layout StoryDemo::layout_from_environment() {
-    const char* v = env("QM_STORY_DEMO_LAYOUT");
-    return v && std::string(v) == "full" ? Layout::FullScreen : Layout::Office;
+    return env("QM_STORY_DEMO_LAYOUT") == "full" ? Layout::FullScreen : Layout::Office;
 }
 
 StoryDemo::StoryDemo(Layout layout) : Control("StoryDemo"), layout_(layout) {
@@ -142,9 +140,9 @@ Control* StoryDemo::build_street_backdrop() {
 }
 
 void StoryDemo::_ready() {
-    const char* file = env("QM_STORY_DEMO_TABLE");
-    StoryFileParser::ParseResult parsed =
-        file ? StoryFileParser::load_file(file, 1) : StoryFileParser::parse(builtin_story(), "StoryDemo.txt", 1);
+    std::string file = env("QM_STORY_DEMO_TABLE");
+    StoryFileParser::ParseResult parsed = !file.empty() ? StoryFileParser::load_file(path_from_utf8(file), 1)
+                                                        : StoryFileParser::parse(builtin_story(), "StoryDemo.txt", 1);
     if (!parsed.ok()) {
         std::string message = parsed.error.to_string();
         ENDED->set_text(message);
@@ -154,8 +152,8 @@ void StoryDemo::_ready() {
     }
     table_ = std::make_shared<const StoryTable>(std::move(*parsed.table));
     STORY->use_story(table_);
-    if (const char* scene = env("QM_STORY_DEMO_SCENE")) first_scene_ = scene;
-    else if (file && !table_->entries().empty()) first_scene_ = StoryTable::scene_key_of(table_->entries().front().key);
+    if (std::string scene = env("QM_STORY_DEMO_SCENE"); !scene.empty()) first_scene_ = scene;
+    else if (!file.empty() && !table_->entries().empty()) first_scene_ = StoryTable::scene_key_of(table_->entries().front().key);
     else first_scene_ = layout_ == Layout::Office ? "demo_office" : "demo_full";
     restart();
 }

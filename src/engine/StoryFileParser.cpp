@@ -105,7 +105,7 @@ std::size_t invalid_utf8_at(std::string_view text) {
 
 // The week of a file named "Story<N>.txt", or 0.
 int week_from_file_name(const std::string& file_name) {
-    std::string stem = std::filesystem::path(file_name).stem().string();
+    std::string stem = path_to_utf8(path_from_utf8(file_name).stem());
     constexpr std::string_view PREFIX = "Story";
     if (stem.size() <= PREFIX.size() || stem.size() > PREFIX.size() + 4 || !stem.starts_with(PREFIX)) {
         return 0;

@@ -8,6 +8,7 @@
 #include "engine/StoryTable.h"
 #include "game/Globals.h"
 #include "platform/files/Resources.h"
+#include "platform/files/RunLog.h"
 #include "scripts/Characters.h"
 #include "scripts/Goals.h"
 #include "scripts/Save.h"
@@ -48,7 +49,7 @@ std::shared_ptr<const StoryTable> Encounters::week1_story() {
     if (!shared_week1()) {
         std::string error;
         shared_week1() = StoryTable::load_week(Resources::dir() / "story", 1, &error);
-        if (!shared_week1()) std::fprintf(stderr, "quillmoor: the week-1 story cannot be read: %s\n", error.c_str());
+        if (!shared_week1()) RunLog::warn("the week-1 story cannot be read: " + error);
     }
     return shared_week1();
 }

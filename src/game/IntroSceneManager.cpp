@@ -35,8 +35,7 @@ void IntroSceneManager::start_intro(const std::string& key) {
         std::string message = "The client intro " + id + " has no picture (" +
                               (error.empty() ? std::string("not a scene picture") : error) +
                               "); going on to the office.";
-        std::fprintf(stderr, "quillmoor: %s\n", message.c_str());
-        dprint(message);
+        dwarn(message);
         go_to_office();
         return;
     }
@@ -64,7 +63,7 @@ void IntroSceneManager::go_to_office() {
     if (leaving_) return;
     leaving_ = true;
     if (SceneTree* t = tree(); t && !t->change_scene("game/Game"))
-        std::fprintf(stderr, "quillmoor: the screen change to game/Game failed: %s\n", t->last_error().c_str());
+        dwarn("the screen change to game/Game failed: " + t->last_error());
 }
 
 }  // namespace qm

@@ -30,7 +30,6 @@ constexpr Vec2 PANEL_SIZE{1320, 940};
 constexpr Vec2 BOX_SIZE{900, 350};
 constexpr const char* NEW_GAME_QUESTION = "Start a new game here? The save in this slot will be lost.";
 constexpr const char* SAVE_OVER_QUESTION = "Save here? The save in this slot will be replaced.";
-constexpr const char* DELETE_MESSAGE = "The save goes to the system trash,\nwhere it can still be restored.";
 constexpr double CONFIRM_SECONDS = 0.3;
 
 void click() {
@@ -102,7 +101,7 @@ LoadMenu::LoadMenu() : Control("LoadMenu") {
     cshade->set_rect(Rect2(0, 0, W, H));
     ColorRect* box = panel(CONFIRMATION, "Box", BOX_SIZE);
     CTITLE = heading(box, "DELETE SAVE?", BOX_SIZE.x);
-    auto* message = box->add<Label>("Message", DELETE_MESSAGE);
+    auto* message = box->add<Label>("Message", Trash::what_deleting_does());
     message->set_font_size(28);
     message->set_font_color(story_look::text);
     message->set_align(HAlign::Center);
@@ -285,7 +284,7 @@ void LoadMenu::ask(Asking what, SaveEntry* which) {
     switch (what) {
     case Asking::Delete:
         CTITLE->set_text("DELETE SAVE?");
-        CMESSAGE->set_text(DELETE_MESSAGE);
+        CMESSAGE->set_text(Trash::what_deleting_does());
         YES->set_text("Delete");
         break;
     case Asking::NewGame:

@@ -73,8 +73,7 @@ bool MainIntro::load_prologue() {
         std::string message = "The prologue cannot be played: " +
                               (result.ok() ? gaps.front().to_string() : result.error.to_string()) +
                               ". Fix the story file (quillmoor --check-story lists every problem).";
-        std::fprintf(stderr, "quillmoor: %s\n", message.c_str());
-        dprint(message);
+        dwarn(message);
         return false;
     }
     STORYPLAYER->use_story(std::make_shared<const StoryTable>(std::move(*result.table)));

@@ -319,7 +319,7 @@ void SceneManager::_on_EndScene_pressed() {
     if (!standalone_or_final()) return;
     leaving_ = true;
     if (SceneTree* t = tree(); t && !t->change_scene("game/Game"))
-        std::fprintf(stderr, "quillmoor: %s\n", t->last_error().c_str());
+        dwarn(t->last_error());
 }
 
 // --- helpers ---

@@ -53,7 +53,7 @@ protected:
     static void write_png(const std::filesystem::path& file, int w, int h) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
-        IMG_SavePNG(s, file.string().c_str());
+        IMG_SavePNG(s, path_to_utf8(file).c_str());
         SDL_FreeSurface(s);
     }
     PictureCache& cache() { return canvas.renderer().pictures(); }

@@ -11,6 +11,7 @@
 
 #include "platform/draw/PictureCache.h"
 #include "platform/draw/Renderer.h"
+#include "platform/files/Portable.h"
 
 namespace qm::test {
 
@@ -46,7 +47,7 @@ public:
     }
     bool save_png(const std::filesystem::path& file) {
         std::filesystem::create_directories(file.parent_path());
-        return IMG_SavePNG(surface_, file.string().c_str()) == 0;
+        return IMG_SavePNG(surface_, path_to_utf8(file).c_str()) == 0;
     }
 
 private:

@@ -80,12 +80,12 @@ TEST_F(Links, OpenerGetsTheAddressAsOneArgumentWithoutAShell) {
     TempDir tmp;
     fs::path out = tmp / "argv.txt";
     fs::path opener = tmp / "opener.sh";
-    testing::write_file(opener, "#!/bin/sh\nprintf '%s\\n' \"$#\" > '" + out.string() + ".part'\nprintf '%s' \"$1\" >> '" +
-                                    out.string() + ".part'\nmv '" + out.string() + ".part' '" + out.string() + "'\n");
+    testing::write_file(opener, "#!/bin/sh\nprintf '%s\\n' \"$#\" > '" + path_to_utf8(out) + ".part'\nprintf '%s' \"$1\" >> '" +
+                                    path_to_utf8(out) + ".part'\nmv '" + path_to_utf8(out) + ".part' '" + path_to_utf8(out) + "'\n");
     fs::permissions(opener, fs::perms::owner_all);
-    OS::set_link_opener(opener.string());
+    OS::set_link_opener(path_to_utf8(opener));
 
-    const std::string pwned = (tmp / "pwned").string();
+    const std::string pwned = path_to_utf8(tmp / "pwned");
     const std::string url = "https://example.com/?a=$(touch${IFS}" + pwned + ")&b=`touch${IFS}" + pwned + "`;touch${IFS}" +
                             pwned + "|x'\"";
     ASSERT_TRUE(OS::open_link(url));
@@ -99,7 +99,7 @@ TEST_F(Links, OpenerThatCannotRunIsAFailure) {
     TempDir tmp;
     testing::write_file(tmp / "not-executable", "#!/bin/sh\n");
     fs::permissions(tmp / "not-executable", fs::perms::owner_read | fs::perms::owner_write);
-    for (std::string opener : {std::string("/nonexistent/opener"), (tmp / "not-executable").string(),
+    for (std::string opener : {std::string("/nonexistent/opener"), path_to_utf8(tmp / "not-executable"),
                                std::string("no-such-opener-on-path-qm")}) {
         OS::set_link_opener(opener);
         MessageLog log;

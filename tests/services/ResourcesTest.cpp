@@ -25,13 +25,13 @@ TEST(Resources, ABuildTreeReadsTheSourceDataFirstAndAnInstalledGameItsOwnCopy) {
     EXPECT_EQ(installed.first, base / "data");
     EXPECT_TRUE(installed.second.empty());
 
-    std::ofstream(base / "data-source.txt") << source.path().string() << "\n";
+    std::ofstream(base / "data-source.txt") << path_to_utf8(source.path()) << "\n";
     auto built = Resources::folders_for(base.path());
     EXPECT_EQ(built.first, source.path());
     EXPECT_EQ(built.second, base / "data");
 
     // A note naming a folder that is gone (a moved checkout) is ignored.
-    std::ofstream(base / "data-source.txt") << (source / "gone").string() << "\n";
+    std::ofstream(base / "data-source.txt") << path_to_utf8(source / "gone") << "\n";
     EXPECT_EQ(Resources::folders_for(base.path()).first, base / "data");
 }
 

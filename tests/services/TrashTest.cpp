@@ -52,7 +52,7 @@ TEST_F(TrashTest, MovedFileKeepsItsContentAndGetsACompleteInfoFile) {
                                  std::regex("\\[Trash Info\\]\nPath=(.*)\nDeletionDate=(\\d{4})-(\\d\\d)-(\\d\\d)T"
                                             "(\\d\\d):(\\d\\d):(\\d\\d)\n")))
         << info;
-    EXPECT_EQ(m[1].str(), Trash::url_escape_path(fs::canonical(tmp_.path()).string() + "/users/save1.dat"));
+    EXPECT_EQ(m[1].str(), Trash::url_escape_path(path_to_utf8(fs::canonical(tmp_.path())) + "/users/save1.dat"));
     std::tm tm{};
     tm.tm_year = std::stoi(m[2]) - 1900;
     tm.tm_mon = std::stoi(m[3]) - 1;

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/files/Portable.h"
+
 namespace qm::testing {
 
 using FuzzTarget = int (*)(const std::uint8_t* data, std::size_t size);
@@ -19,7 +21,7 @@ using FuzzTarget = int (*)(const std::uint8_t* data, std::size_t size);
 inline void replay_corpus(const std::filesystem::path& corpus, FuzzTarget target) {
     int seeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-        SCOPED_TRACE(entry.path().string());
+        SCOPED_TRACE(path_to_utf8(entry.path()));
         std::ifstream in(entry.path(), std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(target(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);

@@ -38,7 +38,7 @@ protected:
 
     std::vector<std::string> names_in(const fs::path& folder) {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(qm::path_to_utf8(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -82,7 +82,7 @@ TEST_F(AtomicFile, FailedWriteReportsFalseAndLeavesTheOldFile) {
         std::string error;
         EXPECT_FALSE(qm::AtomicFile::write_atomic(c.target, "new content", &error));
         EXPECT_NE(error.find(c.hint), std::string::npos) << error;
-        EXPECT_NE(error.find(c.target.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(qm::path_to_utf8(c.target)), std::string::npos) << error;
     }
     EXPECT_EQ(*qm::AtomicFile::read_all(blocker), "old content");
     EXPECT_TRUE(fs::is_directory(folder_target / "inside"));
@@ -204,7 +204,7 @@ TEST_F(AtomicFile, ADamagedFileMovedAsideKeepsItsBytesAndOnlyTheNewestThreeCopie
         ASSERT_FALSE(aside.empty());
         EXPECT_FALSE(fs::exists(file));
         EXPECT_EQ(aside.parent_path(), dir_);
-        EXPECT_EQ(aside.filename().string().rfind("progress.dat.damaged-", 0), 0u) << aside;
+        EXPECT_EQ(qm::path_to_utf8(aside.filename()).rfind("progress.dat.damaged-", 0), 0u) << aside;
         asides.push_back(aside);
     }
     auto names = names_in(dir_);

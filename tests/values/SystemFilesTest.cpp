@@ -91,6 +91,24 @@ TEST(SystemFiles, EnvironmentValuesRoundTrip) {
 
 #ifdef _WIN32
 
+TEST(SystemFiles, WindowsEnvironmentAndUserFoldersAreReadAsUnicode) {
+    // Set the way the system sets a profile's variables: in UTF-16.
+    ASSERT_EQ(::_wputenv_s(L"QM_WIDE_TEST", L"C:\\Users\\Zoë ₱"), 0);
+    EXPECT_EQ(get_env("QM_WIDE_TEST"), "C:\\Users\\Zoë ₱");
+    unset_env("QM_WIDE_TEST");
+    // The suite runs as a user named beyond ASCII (tools/test-windows.sh):
+    // each folder is the shell's own, under that user's profile.
+    std::string user = get_env("USERNAME").value_or("");
+    for (WindowsFolder which : {WindowsFolder::RoamingAppData, WindowsFolder::LocalAppData, WindowsFolder::Profile}) {
+        fs::path dir = windows_folder(which);
+        EXPECT_TRUE(fs::is_directory(dir)) << dir;
+        EXPECT_EQ(path_from_utf8(path_to_utf8(dir)), dir);
+        if (!user.empty()) {
+            EXPECT_NE(path_to_utf8(dir).find(user), std::string::npos) << path_to_utf8(dir);
+        }
+    }
+}
+
 // Opens the file the way most Windows programs do: others may read it, but
 // not delete or replace it while it is open.
 HANDLE open_without_sharing_deletion(const fs::path& file) {

@@ -22,7 +22,7 @@ struct DumpResult {
 
 DumpResult dump(const fs::path& path) {
     std::ostringstream out, err;
-    int code = qm::dump_value_file(path.string(), out, err);
+    int code = qm::dump_value_file(qm::path_to_utf8(path), out, err);
     return {code, out.str(), err.str()};
 }
 
@@ -51,7 +51,7 @@ TEST(ValueDump, MissingAndCorruptFilesSaySoAndFail) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("no file"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(missing.string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(qm::path_to_utf8(missing)), std::string::npos) << r.err;
 
     fs::path corrupt = scratch("save3.dat");
     std::ofstream(corrupt, std::ios::binary) << "\x82\x01";
@@ -61,5 +61,5 @@ TEST(ValueDump, MissingAndCorruptFilesSaySoAndFail) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("corrupt"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("empty"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(corrupt.string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(qm::path_to_utf8(corrupt)), std::string::npos) << r.err;
 }

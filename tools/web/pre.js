@@ -61,6 +61,31 @@ var qmWhenStored;
   };
 })();
 
+// When the game ends (Quit, or an error that stops it) the canvas would stay
+// black: the page says so instead, with a link that starts the game again.
+function qmShowEnded(text) {
+  var canvas = Module['canvas'];
+  if (canvas) canvas.style.display = 'none';
+  var status = document.getElementById('status');
+  if (status) status.textContent = '';
+  var page = document.getElementById('ended');
+  if (!page) {
+    page = document.createElement('div');
+    page.id = 'ended';
+    document.body.appendChild(page);
+  }
+  page.textContent = '';
+  var message = document.createElement('p');
+  message.textContent = text;
+  var again = document.createElement('a');
+  again.id = 'start-again';
+  again.href = window.location.pathname;
+  again.textContent = 'Start again';
+  page.appendChild(message);
+  page.appendChild(again);
+  page.style.display = 'block';
+}
+
 function qmReport(fields) {
   var name = qmParams.get('report');
   if (!name) return;
@@ -75,6 +100,10 @@ function qmReport(fields) {
       }
     });
   } catch (e) {}
+  var ended = document.getElementById('ended');
+  fields.ended_page = ended ? ended.innerText : '';
+  var again = document.getElementById('start-again');
+  fields.start_again = again ? again.getAttribute('href') : '';
   fields.output = qmOutput;
   fields.shots = shots;
   fields.canvas = qmCanvas ? qmCanvas.split(',')[1] : '';
@@ -92,9 +121,11 @@ function qmReport(fields) {
 
 Module['onExit'] = function (code) {
   console.log('quillmoor: the run ended with status ' + code);
+  qmShowEnded(code === 0 ? 'The game has ended.' : 'The game has ended after an error (status ' + code + ').');
   qmReport({status: code === 0 ? 'passed' : 'failed', exit_code: code});
 };
 Module['onAbort'] = function (what) {
+  qmShowEnded('The game stopped after an error: ' + what);
   qmReport({status: 'aborted', exit_code: -1, reason: String(what)});
 };
 

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -26,6 +25,8 @@
 #include "platform/draw/Renderer.h"
 #include "platform/app/FramePacer.h"
 #include "platform/app/ScriptRunner.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/Portable.h"
 
 namespace qm {
 
@@ -50,10 +51,8 @@ double kernel_seconds_since_start() {
 double kernel_seconds_since_start() { return emscripten_get_now() / 1000.0; }
 #else
 double kernel_seconds_since_start() {
-    std::ifstream stat("/proc/self/stat");
-    std::ifstream uptime_file("/proc/uptime");
-    std::string content;
-    std::getline(stat, content);
+    std::string content = AtomicFile::read_all("/proc/self/stat").value_or("");
+    std::istringstream uptime_file(AtomicFile::read_all("/proc/uptime").value_or(""));
     double uptime = 0;
     uptime_file >> uptime;
     auto close = content.rfind(')');
@@ -98,7 +97,7 @@ bool has_gpu_device() {
 #endif
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
-        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+        if (path_to_utf8(entry.path().filename()).rfind("renderD", 0) == 0) return true;
     return false;
 }
 }  // namespace

@@ -478,14 +478,12 @@ bool ScriptRunner::text_of(Node* node, std::string* text) {
 
 std::string ScriptRunner::screenshot_path(const std::string& file) {
     if (!file.empty() && file[0] == '/') return file;
-    const char* dir = std::getenv("QM_SCREENSHOT_DIR");
-    if (!dir || !*dir) return file;
-    std::string d(dir);
-    std::string mk = d;
+    auto dir = get_env("QM_SCREENSHOT_DIR");
+    if (!dir || dir->empty()) return file;
     // The folder may not exist on a fresh build.
     std::error_code ec;
-    std::filesystem::create_directories(mk, ec);
-    return d + "/" + file;
+    std::filesystem::create_directories(path_from_utf8(*dir), ec);
+    return *dir + "/" + file;
 }
 
 void ScriptRunner::fail(const std::string& message) {

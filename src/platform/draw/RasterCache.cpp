@@ -51,9 +51,9 @@ std::filesystem::path RasterCache::default_dir() {
     // The browser's files live in memory: a cache there only costs memory.
     return {};
 #elif defined(_WIN32)
-    auto local = get_env("LOCALAPPDATA");
-    if (local && !local->empty()) return path_from_utf8(*local) / "Quillmoor" / "cache" / "pictures";
-    return {};
+    std::filesystem::path local = windows_folder(WindowsFolder::LocalAppData);
+    if (local.empty()) return {};
+    return local / "Quillmoor" / "cache" / "pictures";
 #else
     auto xdg = get_env("XDG_CACHE_HOME");
     if (xdg && !xdg->empty() && path_from_utf8(*xdg).is_absolute())

@@ -174,6 +174,22 @@ bool AtomicFile::write_atomic(const std::filesystem::path& path, std::string_vie
     return true;
 }
 
+bool AtomicFile::append(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+    int fd = file_calls::open_append(path);
+    if (fd < 0) {
+        set_error(error, "Cannot open \"" + path_to_utf8(path) + "\" (" + errno_text(errno) + "). Check its permissions.");
+        return false;
+    }
+    int err = 0;
+    bool ok = write_fully(fd, bytes, err);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) set_error(error, "Cannot write \"" + path_to_utf8(path) + "\" (" + errno_text(err) + ").");
+    return ok;
+}
+
 std::optional<std::string> AtomicFile::read_all(const std::filesystem::path& path, std::string* error,
                                                 std::uint64_t max_bytes, bool* io_failed) {
     const std::string shown = path_to_utf8(path);

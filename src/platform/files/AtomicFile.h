@@ -27,6 +27,10 @@ public:
     static bool write_atomic(const std::filesystem::path& path, std::string_view bytes,
                              std::string* error = nullptr);
 
+    // Adds the bytes at the end of the file, which is made when missing. Not
+    // crash-safe: for logs, where a cut-off last line costs nothing.
+    static bool append(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+
     // The largest value file read; anything bigger reads as damaged.
     static constexpr std::uint64_t MAX_VALUE_FILE_BYTES = 16u << 20;
 

@@ -70,6 +70,12 @@ int create_new(const std::filesystem::path& path) {
     return to_fd(h, _O_WRONLY | _O_BINARY);
 }
 
+int open_append(const std::filesystem::path& path) {
+    HANDLE h = ::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return to_fd(h, _O_WRONLY | _O_APPEND | _O_BINARY);
+}
+
 int open_read(const std::filesystem::path& path) {
     // Sharing deletion too lets a writer replace the file while we read it.
     // Backup semantics open a folder as well, so the caller's check finds
@@ -126,6 +132,10 @@ bool remove(const std::filesystem::path& path) {
 
 int create_new(const std::filesystem::path& path) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+int open_append(const std::filesystem::path& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
 }
 
 int open_read(const std::filesystem::path& path) {

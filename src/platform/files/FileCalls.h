@@ -15,6 +15,8 @@ namespace qm::file_calls {
 // Creates a file that must not exist yet, for writing; -1 when it does or
 // when it cannot be made. Not inherited by programs the game starts.
 int create_new(const std::filesystem::path& path);
+// Opens a file for adding at its end, created when missing; -1 on failure.
+int open_append(const std::filesystem::path& path);
 // Opens an existing file for reading; -1 on failure.
 int open_read(const std::filesystem::path& path);
 // The size of an open regular file; nothing for a folder, a device or a pipe.

@@ -9,9 +9,9 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <iostream>
 
 #include "platform/files/Portable.h"
+#include "platform/files/RunLog.h"
 
 namespace qm {
 
@@ -22,6 +22,7 @@ struct OsState {
     std::string last_link;
     std::string link_opener = "xdg-open";
     OS::MessageSink sink;
+    OS::MessageBoxHook box_hook;
 };
 
 OsState& state() {
@@ -34,6 +35,30 @@ std::uint64_t clock_seed() {
     auto mono = std::chrono::steady_clock::now().time_since_epoch().count();
     return static_cast<std::uint64_t>(wall) ^ (static_cast<std::uint64_t>(mono) << 17);
 }
+
+#ifndef _WIN32
+// Breaks each line at the last blank before `width` bytes; a word longer
+// than that stays whole.
+std::string wrapped(const std::string& text, std::size_t width) {
+    std::string out;
+    std::size_t line_start = 0, last_blank = std::string::npos;
+    for (char c : text) {
+        out += c;
+        if (c == '\n') {
+            line_start = out.size();
+            last_blank = std::string::npos;
+        } else if (c == ' ') {
+            last_blank = out.size() - 1;
+        }
+        if (out.size() - line_start > width && last_blank != std::string::npos) {
+            out[last_blank] = '\n';
+            line_start = last_blank + 1;
+            last_blank = std::string::npos;
+        }
+    }
+    return out;
+}
+#endif
 
 }  // namespace
 
@@ -141,7 +166,45 @@ void OS::message(const std::string& text) {
     if (state().sink)
         state().sink(text);
     else
-        std::cerr << text << '\n';
+        RunLog::warn(text);
+}
+
+void OS::set_message_box_hook(MessageBoxHook hook) { state().box_hook = std::move(hook); }
+
+void OS::fatal_error(const std::string& text) {
+    RunLog::warn(text);
+    // A box shows a screenful; a long list (every error of a broken story
+    // table) is cut, and the log keeps all of it.
+    constexpr int LINES_SHOWN = 8;
+    std::string shown = "Quillmoor cannot go on.\n\n";
+    std::size_t at = 0;
+    int lines = 0;
+    for (; at < text.size() && lines < LINES_SHOWN; ++lines) {
+        std::size_t end = std::min(text.find('\n', at), text.size());
+        shown += text.substr(at, end - at) + "\n";
+        at = end + 1;
+    }
+    if (at < text.size()) {
+        int rest = static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), '\n')) +
+                   (text.back() == '\n' ? 0 : 1);
+        // Plain dots: the X11 box's font has no ellipsis.
+        shown += "... and " + std::to_string(rest) + " more lines.\n";
+    }
+    if (!RunLog::file().empty())
+        shown += "\nThe whole message and the earlier warnings of the run are in " + path_to_utf8(RunLog::file()) + ".";
+    if (state().box_hook) {
+        state().box_hook("Quillmoor", shown);
+        return;
+    }
+    if (state().headless) return;
+#ifndef _WIN32
+    // SDL's own box on X11 sets each line on one row however long it is;
+    // Windows' box wraps by itself.
+    shown = wrapped(shown, 100);
+#endif
+    // SDL shows the system's own box, before SDL_Init too; where there is
+    // no desktop it fails at once and standard error has the message.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quillmoor", shown.c_str(), nullptr);
 }
 
 }  // namespace qm

@@ -87,6 +87,14 @@ public:
     static void set_message_sink(MessageSink sink);
     static void message(const std::string& text);
 
+    // --- the error that ends the game: written as a warning (standard
+    // error and the log of the run), then shown in a message box, since a
+    // player who started the game from the desktop sees neither. Headless
+    // runs show no box. A hook, when set, takes the box's place (tests).
+    using MessageBoxHook = std::function<void(const std::string& title, const std::string& text)>;
+    static void fatal_error(const std::string& text);
+    static void set_message_box_hook(MessageBoxHook hook);
+
 private:
     // The system's side of open_link: hands a checked address to the browser.
     static bool open_in_browser(const std::string& url, std::string* error);

@@ -9,19 +9,11 @@
 #include <string>
 
 #include "platform/files/OS.h"
+#include "platform/files/Portable.h"
 
 namespace qm {
 
 namespace {
-
-std::wstring widen(const std::string& text) {
-    if (text.empty()) return {};
-    int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (n <= 0) return {};
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), out.data(), n);
-    return out;
-}
 
 std::uint64_t& heap_peak() {
     static std::uint64_t peak = 0;
@@ -38,7 +30,7 @@ double filetime_seconds(const FILETIME& t) {
 }  // namespace
 
 bool OS::open_in_browser(const std::string& url, std::string* error) {
-    std::wstring wide = widen(url);
+    std::wstring wide = utf8_to_wide(url);
     if (wide.empty()) {
         *error = "the address is not valid UTF-8";
         return false;

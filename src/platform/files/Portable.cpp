@@ -9,6 +9,8 @@
 #ifdef _WIN32
 #include <process.h>
 #include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 #else
 #include <signal.h>
 #include <unistd.h>
@@ -30,15 +32,60 @@ std::string path_to_utf8(const fs::path& path) {
     return std::string(reinterpret_cast<const char*>(text.data()), text.size());
 }
 
+#ifdef _WIN32
+std::wstring utf8_to_wide(std::string_view text) {
+    if (text.empty()) return {};
+    int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (n <= 0) return {};
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), out.data(), n);
+    return out;
+}
+
+std::string wide_to_utf8(std::wstring_view text) {
+    if (text.empty()) return {};
+    int n = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                  nullptr, nullptr);
+    if (n <= 0) return {};
+    std::string out(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), out.data(), n,
+                          nullptr, nullptr);
+    return out;
+}
+
+fs::path windows_folder(WindowsFolder which) {
+    const KNOWNFOLDERID& id = which == WindowsFolder::RoamingAppData ? FOLDERID_RoamingAppData
+                              : which == WindowsFolder::LocalAppData ? FOLDERID_LocalAppData
+                                                                     : FOLDERID_Profile;
+    PWSTR found = nullptr;
+    fs::path dir;
+    // The shell hands the folder as UTF-16: it becomes a path without any
+    // conversion through a code page.
+    if (SUCCEEDED(::SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &found)) && found) dir = fs::path(found);
+    ::CoTaskMemFree(found);
+    return dir;
+}
+#endif
+
 std::optional<std::string> get_env(const std::string& name) {
+#ifdef _WIN32
+    // The narrow getenv gives the ANSI code page, which has no "₱" and
+    // turns a profile named "Zoë" into bytes that are not UTF-8.
+    std::wstring wide_name = utf8_to_wide(name);
+    if (wide_name.empty()) return std::nullopt;
+    if (const wchar_t* value = ::_wgetenv(wide_name.c_str())) return wide_to_utf8(value);
+#else
     if (const char* value = std::getenv(name.c_str())) return std::string(value);
+#endif
     return std::nullopt;
 }
 
 bool set_env(const std::string& name, const std::string& value, bool overwrite) {
     if (!overwrite && get_env(name)) return true;
 #ifdef _WIN32
-    return ::_putenv_s(name.c_str(), value.c_str()) == 0;
+    std::wstring wide_name = utf8_to_wide(name), wide_value = utf8_to_wide(value);
+    if (wide_name.empty() || (wide_value.empty() && !value.empty())) return false;
+    return ::_wputenv_s(wide_name.c_str(), wide_value.c_str()) == 0;
 #else
     return ::setenv(name.c_str(), value.c_str(), 1) == 0;
 #endif
@@ -46,7 +93,7 @@ bool set_env(const std::string& name, const std::string& value, bool overwrite) 
 
 void unset_env(const std::string& name) {
 #ifdef _WIN32
-    ::_putenv_s(name.c_str(), "");
+    if (std::wstring wide_name = utf8_to_wide(name); !wide_name.empty()) ::_wputenv_s(wide_name.c_str(), L"");
 #else
     ::unsetenv(name.c_str());
 #endif

@@ -18,8 +18,23 @@ namespace qm {
 std::filesystem::path path_from_utf8(std::string_view text);
 std::string path_to_utf8(const std::filesystem::path& path);
 
-// Environment variables. On Windows the C runtime keeps no empty ones:
-// setting a variable to "" removes it there.
+#ifdef _WIN32
+// Windows' own text is UTF-16; the game's is UTF-8. Text that is not valid
+// in its form converts to "" (never to a guess in the console's code page).
+std::wstring utf8_to_wide(std::string_view text);
+std::string wide_to_utf8(std::wstring_view text);
+
+// The folders Windows keeps per user, asked of the shell in UTF-16, so a
+// profile named "Zoë" or "₱" is found as it is: the roaming application
+// data (%APPDATA%), the local one (%LOCALAPPDATA%, for caches) and the
+// profile itself (%USERPROFILE%). Empty when the shell knows none.
+enum class WindowsFolder { RoamingAppData, LocalAppData, Profile };
+std::filesystem::path windows_folder(WindowsFolder which);
+#endif
+
+// Environment variables, as UTF-8 on every system (Windows' are read and
+// written in their UTF-16 form). On Windows the C runtime keeps no empty
+// ones: setting a variable to "" removes it there.
 std::optional<std::string> get_env(const std::string& name);
 bool set_env(const std::string& name, const std::string& value, bool overwrite = true);
 void unset_env(const std::string& name);

@@ -24,6 +24,10 @@ public:
     // trash is not a folder of ours (Windows, the browser).
     static std::filesystem::path trash_dir();
 
+    // What emptying a slot does to its file on this system, in the words the
+    // confirmation box shows the player (two short lines).
+    static const char* what_deleting_does();
+
     // Percent-encodes a path for the Path= line: every byte but letters,
     // digits, "-", "_", ".", "~" and "/".
     static std::string url_escape_path(const std::string& path);

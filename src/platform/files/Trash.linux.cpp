@@ -93,6 +93,8 @@ bool move_into(const fs::path& from, const fs::path& to, std::string* why) {
 
 }  // namespace
 
+const char* Trash::what_deleting_does() { return "The save goes to the trash,\nwhere it can still be restored."; }
+
 fs::path Trash::trash_dir() {
     fs::path base = UserDir::xdg_data_home();
     return base.empty() ? fs::path{} : base / "Trash";

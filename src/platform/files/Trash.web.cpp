@@ -12,6 +12,9 @@ namespace fs = std::filesystem;
 
 fs::path Trash::trash_dir() { return {}; }
 
+// The page's storage has no trash: the file is erased.
+const char* Trash::what_deleting_does() { return "The save is erased from this browser\nfor good: it cannot be restored."; }
+
 bool Trash::move_to_trash(const fs::path& file, std::string* error) {
     auto fail = [&](std::string reason) {
         if (error) *error = std::move(reason);

@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 
 fs::path Trash::trash_dir() { return {}; }
 
+const char* Trash::what_deleting_does() { return "The save goes to the Recycle Bin,\nwhere it can still be restored."; }
+
 bool Trash::move_to_trash(const fs::path& file, std::string* error) {
     auto fail = [&](std::string reason) {
         if (error) *error = std::move(reason);

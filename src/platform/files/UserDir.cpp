@@ -28,7 +28,7 @@ fs::path& override_storage() {
 fs::path home_dir() {
 #ifdef _WIN32
     if (auto profile = get_env("USERPROFILE"); profile && !profile->empty()) return path_from_utf8(*profile);
-    return {};
+    return windows_folder(WindowsFolder::Profile);
 #else
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
