@@ -14,7 +14,7 @@
 
 #include "app/GameSetup.h"
 #include "app/ScreenRest.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "platform/app/App.h"
 #include "platform/audio/Speech.h"
 #include "platform/files/UserDir.h"

@@ -9,7 +9,7 @@
 #include "platform/scene/SceneRegistry.h"
 #include "platform/scene/SceneTree.h"
 #include "scripts/Goals.h"
-#include "scripts/Save.h"
+#include "services/Save.h"
 
 namespace qm::bench {
 

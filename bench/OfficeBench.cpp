@@ -33,7 +33,7 @@
 #include "platform/scene/Timer.h"
 #include "platform/scene/Tween.h"
 #include "scripts/Goals.h"
-#include "scripts/Save.h"
+#include "services/Save.h"
 
 using namespace qm;
 

@@ -30,8 +30,8 @@
 #include "platform/scene/SceneRegistry.h"
 #include "platform/scene/SceneTree.h"
 #include "scripts/Goals.h"
-#include "scripts/Save.h"
-#include "scripts/SlotPictures.h"
+#include "services/Save.h"
+#include "services/SlotPictures.h"
 
 using namespace qm;
 

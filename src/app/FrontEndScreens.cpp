@@ -7,7 +7,7 @@
 #include "intro/Intro.h"
 #include "platform/app/ScriptRunner.h"
 #include "platform/scene/SceneRegistry.h"
-#include "scripts/Links.h"
+#include "services/Links.h"
 #include "ui/SaveEntry.h"
 
 namespace qm {

@@ -1,7 +1,7 @@
 #include "app/GlobalsScriptCommands.h"
 
 #include "app/ServiceScriptCommands.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "platform/app/ScriptRunner.h"
 
 namespace qm {

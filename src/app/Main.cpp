@@ -6,7 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/ContactSheet.h"
 #include "app/GameSetup.h"
-#include "engine/StoryFileParser.h"
+#include "story/StoryFileParser.h"
 #include "engine/StoryTools.h"
 #include "platform/app/App.h"
 #include "platform/draw/RasterCache.h"

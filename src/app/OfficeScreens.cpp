@@ -15,7 +15,7 @@
 #include "platform/draw/CanvasItem.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/scene/SceneTree.h"
-#include "scripts/Save.h"
+#include "services/Save.h"
 
 namespace qm {
 

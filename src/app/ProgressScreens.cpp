@@ -2,15 +2,15 @@
 
 #include <memory>
 
-#include "game/Achievements.h"
+#include "services/Achievements.h"
 #include "game/AchievementsGallery.h"
-#include "game/Globals.h"
-#include "game/Notification.h"
+#include "services/Globals.h"
+#include "services/Notification.h"
 #include "platform/draw/CanvasItem.h"
 #include "platform/files/Resources.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/app/ScriptRunner.h"
-#include "ui/NotifUI.h"
+#include "services/NotifUI.h"
 
 namespace qm {
 

@@ -16,7 +16,7 @@
 #include "platform/files/UserDir.h"
 #include "platform/files/Value.h"
 #include "platform/scene/SceneTree.h"
-#include "scripts/Save.h"
+#include "services/Save.h"
 #include "platform/files/Portable.h"
 
 namespace qm {

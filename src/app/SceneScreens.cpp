@@ -1,7 +1,7 @@
 #include "app/SceneScreens.h"
 
 #include "game/ContentEnd.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "game/IntroSceneManager.h"
 #include "game/MainIntro.h"
 #include "game/SceneManager.h"

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "platform/scene/SceneTree.h"
-#include "scripts/Links.h"
-#include "scripts/Save.h"
-#include "sound/Sound.h"
+#include "services/Links.h"
+#include "services/Save.h"
+#include "services/Sound.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 #include "app/WidgetScriptCommands.h"
 #include "chat/MessageBlob.h"
 #include "chat/Smartphone.h"
-#include "debug/Debug.h"
+#include "diagnostics/Debug.h"
 #include "debug/Keypad.h"
 #include "debug/OfficeWidgets.h"
 #include "platform/scene/SceneRegistry.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "characters/Monster.h"
-#include "engine/Roster.h"
+#include "story/Roster.h"
 #include "platform/draw/AnimatedSprite.h"
 #include "platform/files/Resources.h"
 #include "platform/scene/SceneRegistry.h"

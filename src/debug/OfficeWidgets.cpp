@@ -1,9 +1,9 @@
 #include "debug/OfficeWidgets.h"
 
-#include "engine/SceneKeys.h"
+#include "story/SceneKeys.h"
 #include "game/Choices.h"
 #include "game/GameCalendar.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "game/HUD.h"
 #include "game/Interest.h"
 #include "game/Loan.h"

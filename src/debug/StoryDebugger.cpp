@@ -1,10 +1,10 @@
 #include "debug/StoryDebugger.h"
 
-#include "debug/Debug.h"
+#include "diagnostics/Debug.h"
 #include "engine/ContentManager.h"
 #include "engine/StoryManager.h"
 #include "engine/StoryReader.h"
-#include "engine/StoryTable.h"
+#include "story/StoryTable.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/Label.h"
 #include "platform/draw/Renderer.h"

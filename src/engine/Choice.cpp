@@ -1,7 +1,7 @@
 #include "engine/Choice.h"
 
 #include "engine/StoryLook.h"
-#include "sound/Sound.h"
+#include "services/Sound.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 #include "engine/ContentManager.h"
 #include "engine/DialogueBox.h"
 #include "engine/PlayerThought.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "platform/controls/RichTextLabel.h"
 #include "platform/draw/TextLayout.h"
 #include "platform/scene/Tween.h"

@@ -4,7 +4,7 @@
 
 #include "engine/NAME_changer.h"
 #include "engine/StoryLook.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "platform/draw/FontCache.h"
 #include "platform/draw/Renderer.h"
 #include "platform/draw/TextLayout.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "engine/StoryChecker.h"
-#include "engine/StoryFileParser.h"
+#include "story/StoryFileParser.h"
 #include "platform/files/Resources.h"
 
 namespace qm {

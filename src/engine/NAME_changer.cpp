@@ -1,6 +1,6 @@
 #include "engine/NAME_changer.h"
 
-#include "engine/SceneKeys.h"
+#include "story/SceneKeys.h"
 
 #include "engine/StoryLook.h"
 

@@ -1,6 +1,6 @@
 #include "engine/OutcomeManager.h"
 
-#include "game/Globals.h"
+#include "services/Globals.h"
 
 namespace qm {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/files/Value.h"
-#include "scripts/Save.h"
+#include "services/Save.h"
 
 namespace qm {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <set>
 
-#include "engine/Roster.h"
-#include "engine/SceneKeys.h"
+#include "story/Roster.h"
+#include "story/SceneKeys.h"
 
 namespace qm {
 

@@ -4,11 +4,11 @@
 #include <iostream>
 
 #include "engine/ContentParser.h"
-#include "engine/SceneKeys.h"
-#include "engine/StoryFileParser.h"
+#include "story/SceneKeys.h"
+#include "story/StoryFileParser.h"
 #include "engine/StoryManager.h"
 #include "engine/StoryPlayer.h"
-#include "engine/StoryTable.h"
+#include "story/StoryTable.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/Label.h"
 #include "platform/draw/Renderer.h"

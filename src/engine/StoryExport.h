@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/StoryTable.h"
+#include "story/StoryTable.h"
 
 namespace qm {
 

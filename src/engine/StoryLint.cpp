@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/PlayerThought.h"
-#include "engine/Roster.h"
-#include "engine/SceneKeys.h"
+#include "story/Roster.h"
+#include "story/SceneKeys.h"
 #include "engine/StoryLook.h"
 #include "platform/draw/FontCache.h"
 #include "platform/draw/TextLayout.h"

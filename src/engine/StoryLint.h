@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/NamePlates.h"
-#include "engine/StoryError.h"
-#include "engine/StoryTable.h"
+#include "story/NamePlates.h"
+#include "story/StoryError.h"
+#include "story/StoryTable.h"
 
 namespace qm {
 

@@ -2,21 +2,21 @@
 
 #include <iostream>
 
-#include "debug/Debug.h"
+#include "diagnostics/Debug.h"
 #include "engine/Choice.h"
 #include "engine/ContentManager.h"
 #include "engine/DialogueBox.h"
 #include "engine/NAME_changer.h"
 #include "engine/OutcomeManager.h"
-#include "engine/SceneKeys.h"
+#include "story/SceneKeys.h"
 #include "engine/ReadingAids.h"
 #include "engine/StoryHUD.h"
 #include "engine/StoryReader.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "platform/controls/Button.h"
 #include "platform/scene/SceneTree.h"
-#include "scripts/Save.h"
-#include "sound/Sound.h"
+#include "services/Save.h"
+#include "services/Sound.h"
 
 namespace qm {
 

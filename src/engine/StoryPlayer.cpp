@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "debug/Debug.h"
+#include "diagnostics/Debug.h"
 #include "engine/ContentManager.h"
 #include "engine/ContentParser.h"
 #include "engine/DialogueBox.h"
@@ -10,13 +10,13 @@
 #include "engine/StoryHUD.h"
 #include "engine/StoryManager.h"
 #include "engine/StoryReader.h"
-#include "engine/StoryTable.h"
-#include "game/Globals.h"
+#include "story/StoryTable.h"
+#include "services/Globals.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/input/InputMap.h"
 #include "platform/files/Resources.h"
 #include "platform/scene/SceneTree.h"
-#include "sound/SceneReference.h"
+#include "services/SceneReference.h"
 
 namespace qm {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/StoryTable.h"
+#include "story/StoryTable.h"
 #include "platform/scene/Node.h"
 
 namespace qm {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Roster.h"
+#include "story/Roster.h"
 #include "engine/StoryChecker.h"
 #include "engine/StoryExport.h"
-#include "engine/StoryFileParser.h"
-#include "engine/NamePlates.h"
+#include "story/StoryFileParser.h"
+#include "story/NamePlates.h"
 #include "engine/StoryLint.h"
 #include "platform/files/Portable.h"
 #include "platform/files/Resources.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/Achievements.h"
-#include "game/Globals.h"
+#include "services/Achievements.h"
+#include "services/Globals.h"
 #include "game/MenuMain.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
@@ -14,7 +14,7 @@
 #include "platform/scene/SceneRegistry.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/draw/Theme.h"
-#include "ui/NotifUI.h"
+#include "services/NotifUI.h"
 #include "ui/WayBack.h"
 
 namespace qm {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/SelfVoicing.h"
+#include "services/SelfVoicing.h"
 #include "platform/controls/BoxContainer.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/scene/SceneTree.h"

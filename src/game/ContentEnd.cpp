@@ -1,7 +1,7 @@
 #include "game/ContentEnd.h"
 
 #include "engine/StoryLook.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/Label.h"
@@ -10,7 +10,7 @@
 #include "platform/draw/Theme.h"
 #include "platform/scene/AnimationPlayer.h"
 #include "platform/scene/SceneTree.h"
-#include "sound/Sound.h"
+#include "services/Sound.h"
 #include "ui/WayBack.h"
 
 namespace qm {

@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/Roster.h"
-#include "engine/SceneKeys.h"
-#include "engine/StoryTable.h"
-#include "game/Globals.h"
+#include "story/Roster.h"
+#include "story/SceneKeys.h"
+#include "story/StoryTable.h"
+#include "services/Globals.h"
 #include "platform/files/Resources.h"
 #include "platform/files/RunLog.h"
 #include "scripts/Characters.h"
 #include "scripts/Goals.h"
-#include "scripts/Save.h"
+#include "services/Save.h"
 
 namespace qm {
 

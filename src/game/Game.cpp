@@ -4,17 +4,17 @@
 #include <cctype>
 #include <cmath>
 
-#include "debug/Debug.h"
+#include "diagnostics/Debug.h"
 #include "engine/Choice.h"
 #include "engine/ContentManager.h"
 #include "engine/ContentParser.h"
-#include "engine/Roster.h"
-#include "engine/SceneKeys.h"
+#include "story/Roster.h"
+#include "story/SceneKeys.h"
 #include "engine/StoryManager.h"
 #include "engine/StoryPlayer.h"
-#include "engine/StoryTable.h"
+#include "story/StoryTable.h"
 #include "game/Encounters.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "game/Choices.h"
 #include "game/HUD.h"
 #include "game/Interest.h"
@@ -46,8 +46,8 @@
 #include "platform/scene/SceneTree.h"
 #include "platform/scene/Timer.h"
 #include "platform/scene/Tween.h"
-#include "scripts/Save.h"
-#include "sound/Sound.h"
+#include "services/Save.h"
+#include "services/Sound.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #include "game/GameCalendar.h"
 
-#include "debug/Debug.h"
+#include "diagnostics/Debug.h"
 #include "game/HUD.h"
 #include "game/OfficeState.h"
 #include "platform/audio/AudioPlayer.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/SelfVoicing.h"
+#include "services/SelfVoicing.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/HSlider.h"

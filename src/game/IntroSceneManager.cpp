@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "debug/Debug.h"
-#include "engine/SceneKeys.h"
-#include "game/Globals.h"
+#include "diagnostics/Debug.h"
+#include "story/SceneKeys.h"
+#include "services/Globals.h"
 #include "platform/draw/Renderer.h"
 #include "platform/scene/AnimationPlayer.h"
 #include "platform/scene/SceneRegistry.h"

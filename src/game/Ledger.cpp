@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/Roster.h"
-#include "engine/SceneKeys.h"
+#include "story/Roster.h"
+#include "story/SceneKeys.h"
 
 #include "game/Game.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/Label.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "debug/Debug.h"
+#include "diagnostics/Debug.h"
 #include "engine/StoryLook.h"
 #include "platform/controls/BoxContainer.h"
 #include "platform/controls/Button.h"
@@ -15,8 +15,8 @@
 #include "platform/files/Trash.h"
 #include "platform/scene/AnimationPlayer.h"
 #include "platform/scene/SceneRegistry.h"
-#include "scripts/Save.h"
-#include "sound/Sound.h"
+#include "services/Save.h"
+#include "services/Sound.h"
 #include "ui/SaveEntry.h"
 #include "ui/SlotCard.h"
 

@@ -1,7 +1,7 @@
 #include "game/Loan.h"
 
 #include "game/Money.h"
-#include "game/SelfVoicing.h"
+#include "services/SelfVoicing.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/GridContainer.h"

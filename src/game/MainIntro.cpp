@@ -3,18 +3,18 @@
 #include <cstdio>
 #include <memory>
 
-#include "debug/Debug.h"
+#include "diagnostics/Debug.h"
 #include "engine/ContentParser.h"
-#include "engine/SceneKeys.h"
+#include "story/SceneKeys.h"
 #include "engine/StoryHUD.h"
 #include "engine/StoryLook.h"
 #include "engine/StoryManager.h"
 #include "engine/StoryPlayer.h"
 #include "engine/StoryChecker.h"
-#include "engine/StoryFileParser.h"
+#include "story/StoryFileParser.h"
 #include "engine/DialogueBox.h"
-#include "engine/StoryTable.h"
-#include "game/Globals.h"
+#include "story/StoryTable.h"
+#include "services/Globals.h"
 #include "game/SceneManager.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
@@ -25,7 +25,7 @@
 #include "platform/scene/SceneRegistry.h"
 #include "platform/scene/SceneTree.h"
 #include "scenes/scene_script.h"
-#include "sound/Sound.h"
+#include "services/Sound.h"
 #include "ui/WayBack.h"
 
 namespace qm {

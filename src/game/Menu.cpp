@@ -1,6 +1,6 @@
 #include "game/Menu.h"
 
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "game/LoadMenu.h"
 #include "game/MenuMain.h"
 #include "game/Settings.h"
@@ -14,9 +14,9 @@
 #include "platform/files/OS.h"
 #include "platform/scene/AnimationPlayer.h"
 #include "platform/scene/SceneTree.h"
-#include "scripts/Links.h"
-#include "scripts/Save.h"
-#include "sound/Sound.h"
+#include "services/Links.h"
+#include "services/Save.h"
+#include "services/Sound.h"
 #include "ui/WayBack.h"
 
 namespace qm {

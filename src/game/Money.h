@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/Globals.h"
+#include "services/Globals.h"
 
 namespace qm {
 

@@ -4,7 +4,7 @@
 
 #include "game/HUD.h"
 #include "game/Money.h"
-#include "game/SelfVoicing.h"
+#include "services/SelfVoicing.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/Label.h"

@@ -5,7 +5,7 @@
 
 #include "engine/ReadingAids.h"
 #include "engine/StoryLook.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "game/LeaveConfirm.h"
 #include "game/LoadMenu.h"
 #include "game/Settings.h"
@@ -18,8 +18,8 @@
 #include "platform/input/InputMap.h"
 #include "platform/scene/AnimationPlayer.h"
 #include "platform/scene/SceneTree.h"
-#include "scripts/Save.h"
-#include "sound/Sound.h"
+#include "services/Save.h"
+#include "services/Sound.h"
 #include "ui/PanelIntro.h"
 
 namespace qm {

@@ -1,8 +1,8 @@
 #include "game/PlayAchievements.h"
 
-#include "engine/SceneKeys.h"
-#include "game/Globals.h"
-#include "scripts/Save.h"
+#include "story/SceneKeys.h"
+#include "services/Globals.h"
+#include "services/Save.h"
 
 namespace qm {
 

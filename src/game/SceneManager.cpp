@@ -2,16 +2,16 @@
 
 #include <cstdio>
 
-#include "debug/Debug.h"
+#include "diagnostics/Debug.h"
 #include "engine/ContentManager.h"
 #include "engine/ContentParser.h"
 #include "engine/DialogueBox.h"
-#include "engine/SceneKeys.h"
+#include "story/SceneKeys.h"
 #include "engine/StoryHUD.h"
 #include "engine/StoryLook.h"
 #include "engine/StoryManager.h"
 #include "engine/StoryPlayer.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "game/PauseMenu.h"
 #include "platform/input/InputEvent.h"
 #include "game/PlayAchievements.h"
@@ -24,8 +24,8 @@
 #include "platform/scene/SceneTree.h"
 #include "scenes/ScenePictures.h"
 #include "scenes/scene_script.h"
-#include "scripts/Save.h"
-#include "sound/Sound.h"
+#include "services/Save.h"
+#include "services/Sound.h"
 #include "ui/WayBack.h"
 
 namespace qm {

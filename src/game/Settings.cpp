@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "engine/StoryLook.h"
-#include "game/Globals.h"
-#include "game/SelfVoicing.h"
+#include "services/Globals.h"
+#include "services/SelfVoicing.h"
 #include "platform/audio/AudioBus.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/AudioServer.h"
@@ -19,7 +19,7 @@
 #include "platform/draw/FontCache.h"
 #include "platform/draw/Renderer.h"
 #include "platform/scene/AnimationPlayer.h"
-#include "sound/Sound.h"
+#include "services/Sound.h"
 
 namespace qm {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/StoryLook.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "debug/Debug.h"
-#include "game/Globals.h"
+#include "diagnostics/Debug.h"
+#include "services/Globals.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/Label.h"

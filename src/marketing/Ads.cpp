@@ -6,8 +6,8 @@
 #include "platform/controls/TextureButton.h"
 #include "platform/files/OS.h"
 #include "platform/scene/AnimationPlayer.h"
-#include "scripts/Links.h"
-#include "sound/Sound.h"
+#include "services/Links.h"
+#include "services/Sound.h"
 
 #ifndef QM_BUILD_LINK_BRISK
 #error "The store pages are build settings; build through CMakeLists.txt, which defines them."

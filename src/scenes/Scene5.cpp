@@ -1,6 +1,6 @@
 #include "scenes/Scene5.h"
 
-#include "sound/Sound.h"
+#include "services/Sound.h"
 
 namespace qm {
 

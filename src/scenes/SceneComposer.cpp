@@ -8,7 +8,7 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/Label.h"
 #include "platform/draw/CanvasItem.h"

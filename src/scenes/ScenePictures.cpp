@@ -4,7 +4,7 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/SceneKeys.h"
+#include "story/SceneKeys.h"
 #include "platform/draw/PictureCache.h"
 #include "platform/draw/Sprite.h"
 #include "platform/files/Resources.h"

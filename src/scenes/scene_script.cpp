@@ -1,6 +1,6 @@
 #include "scenes/scene_script.h"
 
-#include "engine/SceneKeys.h"
+#include "story/SceneKeys.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/Label.h"
 #include "platform/draw/Renderer.h"

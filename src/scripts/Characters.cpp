@@ -1,6 +1,6 @@
 #include "scripts/Characters.h"
 
-#include "engine/Roster.h"
+#include "story/Roster.h"
 
 namespace qm {
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "characters/CharacterScenes.h"
-#include "engine/Roster.h"
+#include "story/Roster.h"
 #include "engine/StoryLook.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "platform/controls/BoxContainer.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
@@ -19,8 +19,8 @@
 #include "platform/scene/SceneRegistry.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/scene/Tween.h"
-#include "scripts/Save.h"
-#include "sound/Sound.h"
+#include "services/Save.h"
+#include "services/Sound.h"
 #include "ui/CompletionIndexPerson.h"
 #include "ui/WayBack.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "platform/draw/CanvasItem.h"
 #include "platform/scene/AnimationPlayer.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/files/Value.h"
-#include "scripts/Save.h"
+#include "services/Save.h"
 
 namespace qm {
 

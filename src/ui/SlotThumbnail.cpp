@@ -3,7 +3,7 @@
 #include "engine/StoryLook.h"
 #include "platform/controls/Label.h"
 #include "platform/draw/Renderer.h"
-#include "scripts/SlotPictures.h"
+#include "services/SlotPictures.h"
 
 namespace qm {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Roster.h"
+#include "story/Roster.h"
 #include "engine/StoryLook.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "platform/controls/BoxContainer.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"
@@ -14,8 +14,8 @@
 #include "platform/draw/Theme.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/scene/SceneTree.h"
-#include "scripts/Save.h"
-#include "sound/Sound.h"
+#include "services/Save.h"
+#include "services/Sound.h"
 #include "ui/postscene_buttons.h"
 #include "ui/WayBack.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/controls/Label.h"
 #include "platform/draw/Theme.h"
-#include "sound/Sound.h"
+#include "services/Sound.h"
 
 namespace qm {
 

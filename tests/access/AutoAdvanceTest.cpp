@@ -6,7 +6,7 @@
 #include "engine/ReadingAids.h"
 #include "engine/StoryManager.h"
 #include "engine/StoryPlayer.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "globals/ServicesFixture.h"
 #include "platform/audio/Speech.h"
 

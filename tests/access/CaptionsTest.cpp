@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <set>
 
-#include "game/Captions.h"
-#include "game/Globals.h"
+#include "services/Captions.h"
+#include "services/Globals.h"
 #include "globals/ServicesFixture.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/AudioServer.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "globals/ServicesFixture.h"
 #include "platform/controls/Control.h"
 #include "platform/draw/CanvasItem.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "game/Globals.h"
-#include "game/Notification.h"
-#include "game/SelfVoicing.h"
+#include "services/Globals.h"
+#include "services/Notification.h"
+#include "services/SelfVoicing.h"
 #include "platform/controls/Label.h"
-#include "ui/NotifUI.h"
+#include "services/NotifUI.h"
 #include "globals/ServicesFixture.h"
 #include "platform/audio/AudioServer.h"
 #include "platform/audio/Speech.h"

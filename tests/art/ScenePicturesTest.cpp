@@ -9,7 +9,7 @@
 #include "ArtSupport.h"
 #include "support/TempDir.h"
 #include "app/SceneScreens.h"
-#include "engine/StoryTable.h"
+#include "story/StoryTable.h"
 #include "platform/controls/TextureButton.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/draw/Sprite.h"

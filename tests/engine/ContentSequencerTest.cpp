@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "platform/controls/RichTextLabel.h"
 #include "platform/scene/Tween.h"
 

@@ -2,12 +2,12 @@
 #include <gmock/gmock.h>
 
 #include "EngineTestSupport.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/Gui.h"
 #include "platform/files/OS.h"
-#include "scripts/Save.h"
-#include "sound/SceneReference.h"
+#include "services/Save.h"
+#include "services/SceneReference.h"
 
 namespace qm {
 namespace {

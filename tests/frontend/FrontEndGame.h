@@ -18,8 +18,8 @@
 
 #include "app/GameSetup.h"
 #include "app/Services.h"
-#include "debug/Debug.h"
-#include "game/Globals.h"
+#include "diagnostics/Debug.h"
+#include "services/Globals.h"
 #include "platform/app/App.h"
 #include "platform/app/ScriptRunner.h"
 #include "platform/audio/AudioServer.h"
@@ -27,8 +27,8 @@
 #include "platform/files/OS.h"
 #include "platform/files/Portable.h"
 #include "platform/scene/SceneTree.h"
-#include "scripts/Links.h"
-#include "scripts/Save.h"
+#include "services/Links.h"
+#include "services/Save.h"
 #include "support/TempDir.h"
 
 namespace qm {

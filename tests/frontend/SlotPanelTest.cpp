@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "FrontEndGame.h"
-#include "debug/Debug.h"
-#include "game/GlobalFade.h"
+#include "diagnostics/Debug.h"
+#include "services/GlobalFade.h"
 #include "game/LoadMenu.h"
 #include "game/Menu.h"
 #include "platform/controls/Button.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Roster.h"
+#include "story/Roster.h"
 #include "engine/StoryChecker.h"
-#include "engine/StoryFileParser.h"
+#include "story/StoryFileParser.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesFixture.h"
-#include "game/GlobalFade.h"
+#include "services/GlobalFade.h"
 #include "platform/scene/AnimationPlayer.h"
 #include "platform/controls/ColorRect.h"
 

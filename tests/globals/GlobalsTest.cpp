@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ServicesFixture.h"
-#include "scripts/Links.h"
-#include "engine/Roster.h"
-#include "engine/StoryTable.h"
-#include "game/Achievements.h"
-#include "game/Notification.h"
+#include "services/Links.h"
+#include "story/Roster.h"
+#include "story/StoryTable.h"
+#include "services/Achievements.h"
+#include "services/Notification.h"
 #include "platform/scene/AnimationPlayer.h"
 #include "platform/draw/CanvasItem.h"
 #include "platform/input/InputMap.h"

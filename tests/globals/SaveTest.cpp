@@ -11,9 +11,9 @@
 #endif
 
 #include "ServicesFixture.h"
-#include "game/Notification.h"
+#include "services/Notification.h"
 #include "platform/controls/Label.h"
-#include "ui/NotifUI.h"
+#include "services/NotifUI.h"
 #include "platform/files/OS.h"
 #include "platform/files/ValueCodec.h"
 

@@ -14,14 +14,14 @@
 #include <string>
 
 #include "app/Services.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/files/UserDir.h"
 #include "support/TempDir.h"
 #include "platform/files/Value.h"
-#include "scripts/Save.h"
-#include "sound/Sound.h"
+#include "services/Save.h"
+#include "services/Sound.h"
 
 namespace qm {
 

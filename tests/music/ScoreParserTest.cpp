@@ -6,7 +6,7 @@
 
 #include "ScoreError.h"
 #include "ScoreParser.h"
-#include "sound/SceneReference.h"
+#include "services/SceneReference.h"
 
 using qm::Score;
 using qm::ScoreError;

@@ -10,7 +10,7 @@
 #include "engine/DialogueBox.h"
 #include "engine/NAME_changer.h"
 #include "engine/StoryLook.h"
-#include "engine/StoryTable.h"
+#include "story/StoryTable.h"
 #include "game/HUD.h"
 #include "office/OfficeWorld.h"
 #include "platform/draw/Renderer.h"

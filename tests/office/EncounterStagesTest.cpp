@@ -27,7 +27,7 @@
 #include "platform/draw/AnimatedSprite.h"
 #include "platform/input/InputEvent.h"
 #include "platform/scene/AnimationPlayer.h"
-#include "sound/Sound.h"
+#include "services/Sound.h"
 #include "ui/ChoiceButton.h"
 
 namespace qm::testing {

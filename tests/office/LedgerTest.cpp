@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "debug/Debug.h"
+#include "diagnostics/Debug.h"
 #include "game/Ledger.h"
 #include "platform/controls/Label.h"
 #include "platform/draw/Renderer.h"

@@ -10,10 +10,10 @@
 #include <sstream>
 
 #include "characters/CharacterScenes.h"
-#include "engine/Roster.h"
+#include "story/Roster.h"
 #include "game/Ledger.h"
 #include "office/OfficeWorld.h"
-#include "sound/SceneReference.h"
+#include "services/SceneReference.h"
 #include "ui/CompletionIndex.h"
 #include "ui/gallery.h"
 

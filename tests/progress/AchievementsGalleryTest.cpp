@@ -9,7 +9,7 @@
 #include "platform/draw/Sprite.h"
 #include "platform/files/Resources.h"
 #include "platform/scene/SceneRegistry.h"
-#include "ui/NotifUI.h"
+#include "services/NotifUI.h"
 
 namespace qm {
 namespace {

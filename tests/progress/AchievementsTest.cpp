@@ -2,7 +2,7 @@
 
 #include "ProgressWorld.h"
 #include "platform/controls/Label.h"
-#include "ui/NotifUI.h"
+#include "services/NotifUI.h"
 
 namespace qm {
 namespace {

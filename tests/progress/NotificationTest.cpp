@@ -8,7 +8,7 @@
 #include "platform/controls/Label.h"
 #include "platform/draw/Renderer.h"
 #include "platform/draw/Sprite.h"
-#include "ui/NotifUI.h"
+#include "services/NotifUI.h"
 
 namespace qm {
 namespace {

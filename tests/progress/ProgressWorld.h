@@ -13,14 +13,14 @@
 
 #include "app/ProgressScreens.h"
 #include "app/Services.h"
-#include "debug/Debug.h"
-#include "game/Achievements.h"
-#include "game/Globals.h"
-#include "game/Notification.h"
+#include "diagnostics/Debug.h"
+#include "services/Achievements.h"
+#include "services/Globals.h"
+#include "services/Notification.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/files/UserDir.h"
 #include "support/TempDir.h"
-#include "scripts/Save.h"
+#include "services/Save.h"
 
 namespace qm::testing {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneFlowWorld.h"
-#include "game/Achievements.h"
+#include "services/Achievements.h"
 #include "game/PlayAchievements.h"
 
 namespace qm {

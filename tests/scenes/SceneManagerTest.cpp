@@ -10,7 +10,7 @@
 #include "engine/StoryHUD.h"
 #include "platform/controls/Label.h"
 #include "engine/StoryManager.h"
-#include "game/Achievements.h"
+#include "services/Achievements.h"
 #include "game/SceneTransitioner.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorRect.h"

@@ -6,7 +6,7 @@
 #include "platform/scene/AnimationPlayer.h"
 #include "scenes/Scene5.h"
 #include "scenes/scene_script.h"
-#include "sound/Sound.h"
+#include "services/Sound.h"
 
 namespace qm {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/GameSetup.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "platform/app/App.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/OS.h"

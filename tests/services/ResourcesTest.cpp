@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "ServiceTestSupport.h"
-#include "engine/StoryFileParser.h"
+#include "story/StoryFileParser.h"
 #include "engine/StoryTools.h"
 #include "platform/files/Resources.h"
 #include "support/TempDir.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Roster.h"
+#include "story/Roster.h"
 #include "scripts/Characters.h"
 #include "scripts/Goals.h"
 

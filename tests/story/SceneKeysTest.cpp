@@ -1,7 +1,7 @@
 // The grammar of scene keys, rule by rule, on the keys the first night uses.
 #include <gtest/gtest.h>
 
-#include "engine/SceneKeys.h"
+#include "story/SceneKeys.h"
 
 namespace qm {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/StoryExport.h"
-#include "engine/StoryFileParser.h"
+#include "story/StoryFileParser.h"
 
 namespace qm {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/DialogueBox.h"
-#include "engine/StoryFileParser.h"
+#include "story/StoryFileParser.h"
 #include "engine/StoryLint.h"
 #include "engine/StoryLook.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/files/Portable.h"
-#include "engine/StoryFileParser.h"
-#include "engine/StoryTable.h"
+#include "story/StoryFileParser.h"
+#include "story/StoryTable.h"
 
 namespace qm {
 namespace {

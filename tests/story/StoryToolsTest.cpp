@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/StoryFileParser.h"
+#include "story/StoryFileParser.h"
 #include "engine/StoryTools.h"
 #include "support/TempDir.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/StoryFileParser.h"
+#include "story/StoryFileParser.h"
 
 namespace qm {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "WidgetWorld.h"
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "game/GameCalendar.h"
 #include "game/HUD.h"
 #include "game/Notice.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/WidgetScreens.h"
-#include "debug/Debug.h"
+#include "diagnostics/Debug.h"
 #include "platform/controls/BaseButton.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/scene/SceneTree.h"

@@ -75,12 +75,12 @@ endif()
 # story files.
 set(QM_STORY_FUZZ_SOURCES
   ${CMAKE_SOURCE_DIR}/tests/fuzzstory/fuzz_story_file.cpp
-  ${CMAKE_SOURCE_DIR}/src/engine/StoryFileParser.cpp
-  ${CMAKE_SOURCE_DIR}/src/engine/StoryTable.cpp
-  ${CMAKE_SOURCE_DIR}/src/engine/StoryError.cpp
+  ${CMAKE_SOURCE_DIR}/src/story/StoryFileParser.cpp
+  ${CMAKE_SOURCE_DIR}/src/story/StoryTable.cpp
+  ${CMAKE_SOURCE_DIR}/src/story/StoryError.cpp
   ${CMAKE_SOURCE_DIR}/src/engine/StoryChecker.cpp
-  ${CMAKE_SOURCE_DIR}/src/engine/Roster.cpp
-  ${CMAKE_SOURCE_DIR}/src/engine/SceneKeys.cpp
+  ${CMAKE_SOURCE_DIR}/src/story/Roster.cpp
+  ${CMAKE_SOURCE_DIR}/src/story/SceneKeys.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/files/Portable.cpp)
 set(QM_STORY_FUZZ_BINARY ${CMAKE_BINARY_DIR}/fuzz/fuzz_story_file)
 add_custom_command(
@@ -88,12 +88,12 @@ add_custom_command(
   COMMAND ${QM_FUZZ_CXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
           -I${CMAKE_SOURCE_DIR}/src ${QM_STORY_FUZZ_SOURCES} -o ${QM_STORY_FUZZ_BINARY}
   DEPENDS ${QM_STORY_FUZZ_SOURCES}
-          ${CMAKE_SOURCE_DIR}/src/engine/StoryFileParser.h
-          ${CMAKE_SOURCE_DIR}/src/engine/StoryTable.h
-          ${CMAKE_SOURCE_DIR}/src/engine/StoryError.h
+          ${CMAKE_SOURCE_DIR}/src/story/StoryFileParser.h
+          ${CMAKE_SOURCE_DIR}/src/story/StoryTable.h
+          ${CMAKE_SOURCE_DIR}/src/story/StoryError.h
           ${CMAKE_SOURCE_DIR}/src/engine/StoryChecker.h
-          ${CMAKE_SOURCE_DIR}/src/engine/Roster.h
-          ${CMAKE_SOURCE_DIR}/src/engine/SceneKeys.h
+          ${CMAKE_SOURCE_DIR}/src/story/Roster.h
+          ${CMAKE_SOURCE_DIR}/src/story/SceneKeys.h
   COMMENT "Building the story file fuzz target with ${QM_FUZZ_CXX}"
   VERBATIM)
 add_custom_target(fuzz_story_file ALL DEPENDS ${QM_STORY_FUZZ_BINARY})

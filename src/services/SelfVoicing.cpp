@@ -1,7 +1,7 @@
-#include "game/SelfVoicing.h"
+#include "services/SelfVoicing.h"
 
-#include "debug/Debug.h"
-#include "game/Globals.h"
+#include "diagnostics/Debug.h"
+#include "services/Globals.h"
 #include "platform/app/App.h"
 #include "platform/audio/AudioServer.h"
 #include "platform/audio/Speech.h"

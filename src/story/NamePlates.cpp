@@ -1,4 +1,4 @@
-#include "engine/NamePlates.h"
+#include "story/NamePlates.h"
 
 #include <fstream>
 #include <iterator>

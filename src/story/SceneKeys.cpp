@@ -1,4 +1,4 @@
-#include "engine/SceneKeys.h"
+#include "story/SceneKeys.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "debug/Debug.h"
+#include "diagnostics/Debug.h"
 
 #include <cmath>
 #include <cstdio>

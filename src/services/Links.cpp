@@ -1,8 +1,8 @@
-#include "scripts/Links.h"
+#include "services/Links.h"
 
 #include <SDL.h>
 
-#include "debug/Debug.h"
+#include "diagnostics/Debug.h"
 #include "platform/files/OS.h"
 
 #ifndef QM_BUILD_LINK_PATREON

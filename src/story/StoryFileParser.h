@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/StoryError.h"
-#include "engine/StoryTable.h"
+#include "story/StoryError.h"
+#include "story/StoryTable.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "scripts/SlotPictures.h"
+#include "services/SlotPictures.h"
 
 #include <SDL_image.h>
 

@@ -1,8 +1,8 @@
-#include "game/Achievements.h"
+#include "services/Achievements.h"
 
-#include "debug/Debug.h"
-#include "game/Globals.h"
-#include "scripts/Save.h"
+#include "diagnostics/Debug.h"
+#include "services/Globals.h"
+#include "services/Save.h"
 
 namespace qm {
 

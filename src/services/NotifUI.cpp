@@ -1,4 +1,4 @@
-#include "ui/NotifUI.h"
+#include "services/NotifUI.h"
 
 #include <algorithm>
 

@@ -29,7 +29,7 @@
 
 #include "platform/scene/Node.h"
 #include "platform/files/Value.h"
-#include "scripts/SlotPictures.h"
+#include "services/SlotPictures.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "engine/StoryError.h"
+#include "story/StoryError.h"
 
 namespace qm {
 

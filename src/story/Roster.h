@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/StoryError.h"
+#include "story/StoryError.h"
 
 namespace qm {
 

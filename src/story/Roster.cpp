@@ -1,4 +1,4 @@
-#include "engine/Roster.h"
+#include "story/Roster.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <map>
 
-#include "engine/SceneKeys.h"
+#include "story/SceneKeys.h"
 #include "platform/files/Portable.h"
 
 namespace qm {

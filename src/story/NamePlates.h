@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/StoryError.h"
+#include "story/StoryError.h"
 
 namespace qm {
 

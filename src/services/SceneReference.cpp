@@ -1,9 +1,9 @@
-#include "sound/SceneReference.h"
+#include "services/SceneReference.h"
 
 #include <algorithm>
 
-#include "engine/Roster.h"
-#include "engine/SceneKeys.h"
+#include "story/Roster.h"
+#include "story/SceneKeys.h"
 
 namespace qm {
 

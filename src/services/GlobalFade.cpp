@@ -1,6 +1,6 @@
-#include "game/GlobalFade.h"
+#include "services/GlobalFade.h"
 
-#include "game/Globals.h"
+#include "services/Globals.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/draw/Renderer.h"
 

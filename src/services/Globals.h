@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/SceneKeys.h"
+#include "story/SceneKeys.h"
 #include "platform/base/Signal.h"
 #include "platform/scene/Node.h"
 #include "platform/files/Value.h"

@@ -1,14 +1,14 @@
-#include "game/Notification.h"
+#include "services/Notification.h"
 
 #include <cmath>
 
-#include "debug/Debug.h"
-#include "game/SelfVoicing.h"
+#include "diagnostics/Debug.h"
+#include "services/SelfVoicing.h"
 #include "platform/scene/AnimationPlayer.h"
 #include "platform/controls/Control.h"
 #include "platform/draw/Renderer.h"
 #include "platform/scene/Timer.h"
-#include "ui/NotifUI.h"
+#include "services/NotifUI.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "game/Globals.h"
+#include "services/Globals.h"
 
 #include <algorithm>
 #include <array>
@@ -6,15 +6,15 @@
 #include <map>
 #include <vector>
 
-#include "debug/Debug.h"
-#include "engine/NamePlates.h"
-#include "engine/Roster.h"
-#include "engine/StoryTable.h"
-#include "game/Achievements.h"
-#include "game/Captions.h"
-#include "game/GlobalFade.h"
-#include "game/Notification.h"
-#include "game/SelfVoicing.h"
+#include "diagnostics/Debug.h"
+#include "story/NamePlates.h"
+#include "story/Roster.h"
+#include "story/StoryTable.h"
+#include "services/Achievements.h"
+#include "services/Captions.h"
+#include "services/GlobalFade.h"
+#include "services/Notification.h"
+#include "services/SelfVoicing.h"
 #include "platform/app/App.h"
 #include "platform/draw/CanvasItem.h"
 #include "platform/draw/Cursor.h"
@@ -26,7 +26,7 @@
 #include "platform/files/Resources.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/files/UserDir.h"
-#include "scripts/Save.h"
+#include "services/Save.h"
 #include "platform/files/Portable.h"
 
 namespace qm {

@@ -1,4 +1,4 @@
-#include "engine/StoryFileParser.h"
+#include "story/StoryFileParser.h"
 #include "platform/files/Portable.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "sound/Sound.h"
+#include "services/Sound.h"
 
-#include "debug/Debug.h"
+#include "diagnostics/Debug.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/files/Resources.h"
 

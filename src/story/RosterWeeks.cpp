@@ -1,7 +1,7 @@
 // The rosters of the weeks as the game reads them from its resource folder.
 #include <array>
 
-#include "engine/Roster.h"
+#include "story/Roster.h"
 #include "platform/files/Resources.h"
 
 namespace qm {

@@ -1,4 +1,4 @@
-#include "scripts/Save.h"
+#include "services/Save.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "debug/Debug.h"
+#include "diagnostics/Debug.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/OS.h"
 #include "platform/files/Resources.h"
@@ -15,7 +15,7 @@
 #include "platform/files/UserDir.h"
 #include "platform/files/Portable.h"
 #include "platform/scene/SceneTree.h"
-#include "scripts/SlotPictures.h"
+#include "services/SlotPictures.h"
 
 namespace qm {
 

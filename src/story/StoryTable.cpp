@@ -1,10 +1,10 @@
-#include "engine/StoryTable.h"
+#include "story/StoryTable.h"
 
 #include <map>
 #include <mutex>
 #include <system_error>
 
-#include "engine/StoryFileParser.h"
+#include "story/StoryFileParser.h"
 
 namespace qm {
 

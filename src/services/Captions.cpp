@@ -1,11 +1,11 @@
-#include "game/Captions.h"
+#include "services/Captions.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
-#include "debug/Debug.h"
-#include "game/Globals.h"
+#include "diagnostics/Debug.h"
+#include "services/Globals.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/Label.h"
