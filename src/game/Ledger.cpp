@@ -269,6 +269,9 @@ void Ledger::lay_out(const Value& week_record) {
         add_rule(*ENTRIES, "Rule" + std::to_string(n), {COL_CLIENT - 12, y - 2, table_w + 12, 2}, RULE_BLUE);
         lent += e.lent;
     }
+    // The columns run through the entries only, never through the line
+    // that says there are none.
+    const double columns_h = y;
     if (list.empty()) {
         add_label(*ENTRIES, "Nobody", has_week ? NOBODY_YET : NO_WEEK, FontStyle::Hand, 32, HAND_FAINT,
                   {COL_CLIENT, y, table_w, ROW_H});
@@ -277,9 +280,9 @@ void Ledger::lay_out(const Value& week_record) {
     }
     const double table_h = y;
     ENTRIES->set_rect({0, TABLE_TOP, PAGE_W, table_h});
-    // The red rules between the columns run from the heads to the foot.
+    // The red rules between the columns run from the heads to the last entry.
     for (auto [name, x] : {std::pair{"RuleLent", RULE_LENT}, {"RuleAsked", RULE_ASKED}, {"RuleTerms", RULE_TERMS}})
-        add_rule(*ENTRIES, name, {x, 0, 2, table_h}, RULE_RED);
+        add_rule(*ENTRIES, name, {x, 0, 2, columns_h}, RULE_RED);
 
     // The night's totals under a double rule.
     const std::int64_t budget = has_week ? week_record.get("budget").as_int() : 0;

@@ -43,10 +43,11 @@ CompletionIndexPerson::CompletionIndexPerson() : Control("CompletionIndexPerson"
     SPRITE->set_centered(false);
     NAME = BODY->add<Label>("Name", "");
     NAME->set_font(FontStyle::Bold);
-    NAME->set_font_size(22);
+    // Two lines of a full name fit between the plate's rule and its edge.
+    NAME->set_font_size(20);
     NAME->set_align(HAlign::Center);
     NAME->set_autowrap(true);
-    NAME->set_rect(Rect2(8, WINDOW.end().y + 18, SIZE.x - 16, SIZE.y - WINDOW.end().y - 24));
+    NAME->set_rect(Rect2(8, WINDOW.end().y + 17, SIZE.x - 16, SIZE.y - WINDOW.end().y - 20));
     NAME->set_mouse_filter(MouseFilter::Ignore);
     set_picture(PICTURE);
     // Out of sight until its intro plays.
