@@ -6,8 +6,8 @@
 // to open with four pictures, from the press to the first frame that shows
 // it. Headless, 1920x1080, software rendering, run by the bench target;
 // `qm_bench_saves --window` measures the same in a window (under xvfb-run
-// on a machine without a display), where the picture is the window drawn
-// afresh into a texture and read back, as a screenshot is.
+// on a machine without a display), where the picture is the frame the
+// window already shows, read back and shrunk on the worker.
 #include <SDL.h>
 
 #include <algorithm>

@@ -507,6 +507,11 @@ void build_composition(const SceneComposition& picture, Node& root) {
             colour.a *= layer.alpha;
             sprite->set_modulate(colour);
             if (layer.flicker || layer.sway) moving.push_back({sprite, &layer, rest, colour});
+            // A still wash over the whole picture (a vignette) goes under
+            // the rain: it then stays in the kept picture under what moves,
+            // instead of being blended across the screen at every jump.
+            if (rain && !layer.flicker && !layer.sway && size.x >= CANVAS_W && size.y >= CANVAS_H)
+                layers->move_child(rain, static_cast<int>(layers->child_count()) - 1);
             break;
         }
         case SceneLayer::Kind::Rain: {

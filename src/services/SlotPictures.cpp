@@ -21,16 +21,30 @@ SlotPictures::CanvasSource& canvas_source() {
     return source;
 }
 
-bool with_canvas(const std::function<void(SDL_Surface*)>& fn) {
-    if (canvas_source()) return canvas_source()(fn);
-    // The screenshot's own path: the renderer knows how the window is drawn
-    // and keeps its pictures made for the window meanwhile.
+// The screen as a surface of its own, for the worker to shrink; null when
+// there is none.
+SDL_Surface* take_screen() {
+    SDL_Surface* screen = nullptr;
+    auto keep = [&](SDL_Surface* s) { screen = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0); };
+    if (canvas_source()) {
+        canvas_source()(keep);
+        return screen;
+    }
     App* app = App::current();
-    return app && app->with_canvas(fn);
+    if (!app) return nullptr;
+    // In a window the frame already shown is the picture: one copy of its
+    // pixels. Otherwise the screenshot's path draws it afresh; the renderer
+    // keeps its pictures made for the window meanwhile.
+    if ((screen = app->take_shown_frame())) return screen;
+    app->with_canvas(keep);
+    return screen;
 }
 
-std::string encode_and_write(const std::vector<std::uint8_t>& rgba, const std::filesystem::path& file) {
+std::string shrink_encode_and_write(SDL_Surface* screen, const std::filesystem::path& file) {
+    std::vector<std::uint8_t> rgba = SlotPictures::shrink(screen);
+    SDL_FreeSurface(screen);
     std::string error;
+    if (rgba.empty()) return "Cannot save \"" + path_to_utf8(file) + "\": the screen cannot be read.";
     std::string bytes = SlotPictures::encode_png(rgba, &error);
     if (bytes.empty()) return "Cannot save \"" + path_to_utf8(file) + "\": " + error;
     if (!AtomicFile::write_atomic(file, bytes, &error)) return error;
@@ -80,19 +94,20 @@ void SlotPictures::finish(Failures* failures) { collect(failures, true); }
 void SlotPictures::capture(Failures* failures) {
     std::filesystem::path file = std::move(wanted_);
     wanted_.clear();
-    std::vector<std::uint8_t> rgba;
-    if (!with_canvas([&](SDL_Surface* canvas) { rgba = shrink(canvas); }) || rgba.empty()) return;
+    SDL_Surface* screen = take_screen();
+    if (!screen) return;
     // One write per file at a time, so an older picture never lands last.
     for (Write& w : writes_)
         if (w.file == file && w.result.valid()) w.result.wait();
     if (!HAS_THREADS) {
-        std::string error = encode_and_write(rgba, file);
+        std::string error = shrink_encode_and_write(screen, file);
         if (!error.empty() && failures) failures->push_back({file, error});
         return;
     }
+    // Shrinking reads every pixel of the screen: the worker does it too.
     Write w;
     w.file = file;
-    w.result = std::async(std::launch::async, [rgba = std::move(rgba), file] { return encode_and_write(rgba, file); });
+    w.result = std::async(std::launch::async, [screen, file] { return shrink_encode_and_write(screen, file); });
     writes_.push_back(std::move(w));
 }
 

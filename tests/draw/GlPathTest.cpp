@@ -14,6 +14,8 @@
 #include "debug/PlatformDemo.h"
 #include "platform/app/App.h"
 #include "platform/draw/PictureCache.h"
+#include "platform/draw/Renderer.h"
+#include "services/SlotPictures.h"
 #include "platform/scene/SceneRegistry.h"
 
 namespace qm {
@@ -68,6 +70,59 @@ TEST(GlPath, TheGraphicsCardsRendererDrawsTheSamePicturesAsTheSoftwareOne) {
     double mean = static_cast<double>(total) / (3.0 * static_cast<double>(soft.size()));
     EXPECT_LT(mean, 2.0) << gpu_name;
     EXPECT_LT(static_cast<double>(far) / static_cast<double>(soft.size()), 0.005) << gpu_name;
+}
+
+// A save's picture is the frame the window already shows, read back
+// instead of drawn again: it must be the same picture the screenshot's
+// path draws afresh, letterboxed or not, and never come from the card,
+// whose back buffer holds nothing after a present.
+TEST(WindowFrame, TheShownFrameShrinksToTheSamePictureAsOneDrawnAfresh) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; ctest runs this under xvfb-run";
+    PictureCache::set_resource_dir(std::filesystem::current_path() / "data");
+    register_platform_demo_screens();
+    struct Case {
+        int width, height;
+        const char* renderer;
+        bool shown;
+    };
+    const Case cases[] = {{1280, 720, "software", true}, {1000, 720, "software", true}, {1280, 720, "gpu", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " + c.renderer);
+        AppOptions options;
+        options.renderer = c.renderer;
+        options.window_width = c.width;
+        options.window_height = c.height;
+        App app(options);
+        ASSERT_TRUE(app.init());
+        if (std::string(c.renderer) == "gpu" && app.renderer_name().rfind("opengl", 0) != 0) continue;
+        EXPECT_EQ(app.take_shown_frame(), nullptr) << "nothing was shown yet";
+        app.tree().set_scene_resolver(
+            [](const std::string& id, std::string* e) { return SceneRegistry::instance().instantiate(id, e); });
+        app.tree().change_scene("debug/PlatformBench");
+        app.tree().flush();
+        app.renderer().draw_changes(app.tree());
+        SDL_RenderPresent(app.renderer().sdl());
+        SDL_Surface* shown = app.take_shown_frame();
+        if (!c.shown) {
+            EXPECT_EQ(shown, nullptr);
+            continue;
+        }
+        ASSERT_NE(shown, nullptr);
+        SDL_Rect part{};
+        SDL_GetClipRect(shown, &part);
+        EXPECT_LE(part.w, c.width);
+        EXPECT_NEAR(static_cast<double>(part.w) / part.h, 16.0 / 9.0, 0.01);
+        std::vector<std::uint8_t> quick = SlotPictures::shrink(shown);
+        SDL_FreeSurface(shown);
+        std::vector<std::uint8_t> afresh;
+        ASSERT_TRUE(app.with_canvas([&](SDL_Surface* s) { afresh = SlotPictures::shrink(s); }));
+        ASSERT_EQ(quick.size(), afresh.size());
+        // The screenshot's path stretches to the canvas before averaging, so
+        // edges round a little differently; the picture may not.
+        long long total = 0;
+        for (std::size_t i = 0; i < quick.size(); ++i) total += std::abs(quick[i] - afresh[i]);
+        EXPECT_LT(static_cast<double>(total) / static_cast<double>(quick.size()), 2.0);
+    }
 }
 
 }  // namespace

@@ -22,7 +22,9 @@
 #include "platform/draw/PictureCache.h"
 #include "platform/draw/Renderer.h"
 #include "platform/draw/Sprite.h"
+#include "platform/scene/AnimationPlayer.h"
 #include "platform/scene/SceneTree.h"
+#include "scenes/ScenePictures.h"
 
 namespace qm {
 namespace {
@@ -61,12 +63,14 @@ struct Window {
     std::unique_ptr<Renderer> renderer;
 };
 
-// Pixels that differ by more than a rounding step in any channel.
+// Pixels that differ by more than a rounding step in any colour channel.
+// The window shows no alpha: its fourth byte is whatever the last blend
+// left there.
 int differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
     if (a.size() != b.size()) return -1;
     int n = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        for (int shift = 0; shift < 32; shift += 8) {
+        for (int shift = 0; shift < 24; shift += 8) {
             int d = static_cast<int>((a[i] >> shift) & 0xff) - static_cast<int>((b[i] >> shift) & 0xff);
             if (d > 2 || d < -2) {
                 ++n;
@@ -162,6 +166,19 @@ INSTANTIATE_TEST_SUITE_P(
                  s.walker->set_modulate({1, 1, 1, k});
              },
              true},
+        // A story picture whose rain falls under the dialogue line, with its
+        // vignette kept in the still picture under the rain.
+        Case{"rain falling over a story picture", 1280, 720, 30,
+             [](Scene& s, Window&, int f) {
+                 if (f != 0) return;
+                 auto* picture = s.root->add<CanvasItem>("Picture");
+                 s.root->move_child(picture, 1);
+                 ASSERT_TRUE(compose_scene_picture("week1_intro1", *picture));
+                 auto* anim = picture->get<AnimationPlayer>("Anim");
+                 ASSERT_NE(anim, nullptr);
+                 anim->play("intro");
+             },
+             false},
         Case{"a resize", 1280, 720, 4,
              [](Scene&, Window& w, int f) {
                  const int sizes[][2] = {{1600, 900}, {1000, 700}, {1920, 1080}, {853, 480}};

@@ -413,6 +413,23 @@ int App::run() {
     return tree_.exit_code();
 }
 
+namespace {
+
+// Where the canvas lies in the output, letterbox excluded.
+SDL_Rect canvas_part(const Renderer& r) {
+    int ow = r.output_width(), oh = r.output_height();
+    double s = r.scale();
+    Vec2 off = r.offset();
+    SDL_Rect part{static_cast<int>(off.x), static_cast<int>(off.y),
+                  std::min(ow, static_cast<int>(std::lround(Renderer::CANVAS_WIDTH * s))),
+                  std::min(oh, static_cast<int>(std::lround(Renderer::CANVAS_HEIGHT * s)))};
+    part.w = std::min(part.w, ow - part.x);
+    part.h = std::min(part.h, oh - part.y);
+    return part;
+}
+
+}  // namespace
+
 bool App::with_canvas(const std::function<void(SDL_Surface*)>& fn) {
     if (surface_) {
         renderer_->draw_tree(tree_);
@@ -436,11 +453,7 @@ bool App::with_canvas(const std::function<void(SDL_Surface*)>& fn) {
         SDL_SetRenderTarget(sdl_renderer_, nullptr);
         if (ok) {
             SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-            double s = renderer_->scale();
-            Vec2 off = renderer_->offset();
-            SDL_Rect part{static_cast<int>(off.x), static_cast<int>(off.y),
-                          std::min(ow, static_cast<int>(std::lround(Renderer::CANVAS_WIDTH * s))),
-                          std::min(oh, static_cast<int>(std::lround(Renderer::CANVAS_HEIGHT * s)))};
+            SDL_Rect part = canvas_part(*renderer_);
             if (part.w == Renderer::CANVAS_WIDTH && part.h == Renderer::CANVAS_HEIGHT)
                 ok = SDL_BlitSurface(frame, &part, canvas, nullptr) == 0;
             else
@@ -455,6 +468,25 @@ bool App::with_canvas(const std::function<void(SDL_Surface*)>& fn) {
     renderer_->invalidate();
     tree_.request_redraw();
     return ok;
+}
+
+SDL_Surface* App::take_shown_frame() {
+    if (!window_ || gpu_ || !renderer_->drawn_once()) return nullptr;
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(sdl_renderer_, &ow, &oh) != 0 || ow != renderer_->output_width() ||
+        oh != renderer_->output_height())
+        return nullptr;
+    SDL_Rect part = canvas_part(*renderer_);
+    if (part.w <= 0 || part.h <= 0) return nullptr;
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!frame) return nullptr;
+    // The software renderer draws into the window's own pixels, which keep
+    // the shown frame: reading them back is one copy.
+    if (SDL_RenderReadPixels(sdl_renderer_, &part, SDL_PIXELFORMAT_ARGB8888, frame->pixels, frame->pitch) != 0) {
+        SDL_FreeSurface(frame);
+        return nullptr;
+    }
+    return frame;
 }
 
 bool App::capture_png(const std::string& path, std::string* error) {

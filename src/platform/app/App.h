@@ -74,6 +74,12 @@ public:
     bool capture_png(const std::string& path, std::string* error = nullptr);
     // Draws the tree now and hands the canvas pixels (ARGB8888) to `fn`.
     bool with_canvas(const std::function<void(SDL_Surface*)>& fn);
+    // The canvas part of the frame the window shows now, at the window's
+    // scale and without drawing anything, as a surface (ARGB8888) the caller
+    // frees. Null when the window's pixels do not hold that frame: headless,
+    // on the graphics card (whose back buffer is lost at each present), or
+    // before a frame was shown at this size.
+    SDL_Surface* take_shown_frame();
 
     void set_fullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }

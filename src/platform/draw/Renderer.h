@@ -101,6 +101,8 @@ public:
     bool unfinished() const;
     // The next draw_changes draws everything (the output lost its pixels).
     void invalidate() { valid_ = false; }
+    // Whether any frame was drawn yet.
+    bool drawn_once() const { return drawn_once_; }
     // The rectangles of the output the last draw touched; everything when
     // last_draw_full().
     const std::vector<SDL_Rect>& changed_rects() const { return changed_; }
