@@ -210,7 +210,7 @@ bool Save::write_slot(const std::string& slot) {
     }
     if (counting_ && slot == save_name) data.set(TIME_PLAYED, static_cast<std::int64_t>(std::floor(played_)));
     if (!__save_database(slot, data)) return false;
-    if (slot == save_name) pictures_->request(picture_path(slot));
+    if (slot == save_name) pictures_->request(picture_path(slot), shown_screen());
     return true;
 }
 
@@ -402,6 +402,8 @@ void Save::forget_slot(const std::string& slot) {
     fs::remove(picture, ec);
 }
 
+const void* Save::shown_screen() const { return tree() ? tree()->current_scene() : nullptr; }
+
 fs::path Save::picture_path(const std::string& slot) const {
     fs::path file = get_save_path(slot);
     if (file.empty()) return {};
@@ -453,7 +455,7 @@ void Save::_process(double delta) {
     last_wall_ = now;
     count_time(delta, wall);
     SlotPictures::Failures failures;
-    pictures_->step(&failures);
+    pictures_->step(&failures, shown_screen());
     take_picture_results(failures);
 }
 

@@ -122,6 +122,8 @@ public:
     // Takes the picture a save asked for now, before something is drawn
     // over the screen (the pause menu opening).
     void take_picture_now();
+    // The screen on show, which a slot's picture must still show when taken.
+    const void* shown_screen() const;
 
     // --- time played ---
     // Seconds played in the slot in use, or nothing when it keeps no count

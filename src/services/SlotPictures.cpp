@@ -67,10 +67,11 @@ SlotPictures::~SlotPictures() { finish(); }
 
 void SlotPictures::set_canvas_source(CanvasSource source) { canvas_source() = std::move(source); }
 
-void SlotPictures::request(const std::filesystem::path& file) {
+void SlotPictures::request(const std::filesystem::path& file, const void* screen) {
     if (file.empty()) return;
     wanted_ = file;
     asked_at_ = frame_;
+    asked_on_ = screen;
 }
 
 void SlotPictures::cancel(const std::filesystem::path& file) {
@@ -83,8 +84,9 @@ void SlotPictures::take_now(Failures* failures) {
     if (!wanted_.empty()) capture(failures);
 }
 
-void SlotPictures::step(Failures* failures) {
+void SlotPictures::step(Failures* failures, const void* screen) {
     ++frame_;
+    if (!wanted_.empty() && asked_on_ && screen != asked_on_) wanted_.clear();
     if (!wanted_.empty() && frame_ > asked_at_ + 1) capture(failures);
     collect(failures, false);
 }

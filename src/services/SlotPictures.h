@@ -39,8 +39,12 @@ public:
     SlotPictures& operator=(const SlotPictures&) = delete;
 
     // Asks for a picture of the screen for `file`, taken at the next step
-    // after this frame. A newer request replaces one not yet taken.
-    void request(const std::filesystem::path& file);
+    // after this frame. A newer request replaces one not yet taken. `screen`
+    // names the screen the picture should show (any pointer that tells
+    // screens apart): a request whose screen has gone by the time it would
+    // be taken is dropped, so a save made as the game leaves for the menu
+    // keeps the slot's last picture of the game instead of one of the menu.
+    void request(const std::filesystem::path& file, const void* screen = nullptr);
     // Forgets a request not yet taken for the file, and waits for a write of
     // it in flight, so the caller may remove or replace the file.
     void cancel(const std::filesystem::path& file);
@@ -51,7 +55,7 @@ public:
     // Once a frame: takes the picture asked for on an earlier frame and
     // collects finished writes. The messages of failed writes are added to
     // `failures`.
-    void step(Failures* failures);
+    void step(Failures* failures, const void* screen = nullptr);
     // Waits for every write in flight.
     void finish(Failures* failures = nullptr);
 
@@ -81,6 +85,7 @@ private:
 
     std::filesystem::path wanted_;
     std::uint64_t asked_at_ = 0;
+    const void* asked_on_ = nullptr;
     std::uint64_t frame_ = 0;
     std::vector<Write> writes_;
 };

@@ -166,6 +166,22 @@ TEST_F(SlotPictureLife, ANewGameOverASlotDropsTheOldGamesPicture) {
     EXPECT_FALSE(has_file("save2.png"));
 }
 
+// A save made as the game leaves (the Menu button, the pause menu's Main
+// menu) must not leave the slot with a picture of the next screen.
+TEST_F(SlotPictureLife, ASaveWhoseScreenHasGoneBeforeThePictureKeepsTheLastPicture) {
+    open(std::make_unique<Menu>(), Menu::SCENE_ID);
+    save().start_slot("save3");
+    save().save_game();
+    frames(3);
+    ASSERT_TRUE(has_file("save3.png"));
+    auto before = std::filesystem::last_write_time(file("save3.png"));
+    save().save_game();
+    open(std::make_unique<Menu>(), Menu::SCENE_ID);  // another screen before the picture
+    frames(3);
+    EXPECT_FALSE(save().pictures().pending());
+    EXPECT_EQ(std::filesystem::last_write_time(file("save3.png")), before) << "the old picture stands";
+}
+
 TEST_F(SlotPictureLife, AnOldSlotFileWithoutTheNewKeysLoadsAndCountsNoTime) {
     ASSERT_TRUE(AtomicFile::store_value(file("save3.dat"), Value::dict({{"progress", Value::dict()},
                                                                           {"savetitle", "MAR-2-2026-21-5-9"}})));
