@@ -99,11 +99,7 @@ Game* open_office(App& app) { return bench::open_office(app.tree()); }
 // passers-by cross and both faces idle: the share of a core it takes
 // through the game's own loop, and the frames it presents.
 int run_window(int w, int h) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qm_office_window_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    UserDir::set_override(dir);
-    OS::fix_seed(7);
-    register_game();
+    std::filesystem::path dir = bench::prepare_run("qm_office_window", false);
     AppOptions options;
     options.window_width = w;
     options.window_height = h;
@@ -169,12 +165,7 @@ int main(int argc, char** argv) {
         }
         return run_window(w, h);
     }
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qm_office_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    UserDir::set_override(dir);
-    OS::set_headless(true);
-    OS::fix_seed(7);
-    register_game();
+    std::filesystem::path dir = bench::prepare_run("qm_office_bench", true);
 
     AppOptions options;
     options.headless = true;

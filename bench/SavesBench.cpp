@@ -69,12 +69,7 @@ Spread spread(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     const bool window = argc > 1 && std::string(argv[1]) == "--window";
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qm_saves_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    UserDir::set_override(dir);
-    OS::set_headless(true);
-    OS::fix_seed(7);
-    register_game();
+    std::filesystem::path dir = bench::prepare_run("qm_saves_bench", true);
 
     AppOptions options;
     options.headless = !window;
