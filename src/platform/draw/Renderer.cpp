@@ -512,7 +512,7 @@ void Renderer::prepare_snapshot() {
         if (worth_keeping(same) && same < now.size()) {
             if (!snapshot_ || snap_w_ != out_w_ || snap_h_ != out_h_) {
                 if (snapshot_) SDL_DestroyTexture(snapshot_);
-                snapshot_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, out_w_, out_h_);
+                snapshot_ = SDL_CreateTexture(sdl_, opaque_format(), SDL_TEXTUREACCESS_TARGET, out_w_, out_h_);
                 snap_w_ = out_w_;
                 snap_h_ = out_h_;
                 if (snapshot_) SDL_SetTextureBlendMode(snapshot_, SDL_BLENDMODE_NONE);
@@ -531,6 +531,16 @@ void Renderer::prepare_snapshot() {
         }
     }
     last_hashes_ = std::move(now);
+}
+
+Uint32 Renderer::opaque_format() const {
+    // Pictures that are copied whole onto the output (the kept picture, a
+    // flattened group) are made in the output's own format: the software
+    // renderer then copies rows instead of converting every pixel.
+    if (direct_target_)
+        if (SDL_Surface* target = direct_target_(); target && SDL_BYTESPERPIXEL(target->format->format) == 4)
+            return target->format->format;
+    return SDL_PIXELFORMAT_ARGB8888;
 }
 
 bool Renderer::worth_keeping(std::size_t commands) const {
@@ -765,7 +775,7 @@ void Renderer::draw_flat(FlatGroup& group, int drawing, int current, std::vector
     flat.frame = frame_number_;
     if (!flat.texture || flat.w != area.w || flat.h != area.h) {
         if (flat.texture) destroy_texture(flat.texture);
-        flat.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, area.w, area.h);
+        flat.texture = SDL_CreateTexture(sdl_, opaque_format(), SDL_TEXTUREACCESS_TARGET, area.w, area.h);
         flat.w = area.w;
         flat.h = area.h;
         flat.hash = 0;

@@ -171,6 +171,7 @@ private:
     void render_flat(Flat& flat);
     void release_flats();
     bool worth_keeping(std::size_t commands) const;
+    Uint32 opaque_format() const;
     void record(SceneTree& tree, Color background, double text_budget_ms = 0);
     void emit(Command c);
     void execute(const Command& c, const SDL_Rect* within);
