@@ -129,7 +129,7 @@ void DialogueBox::_draw(Renderer& renderer) {
     look.border = over_shade(look.border);
     double band_top = panel.end().y - look.corner_radius - 1;
     renderer.push_clip({{shadow.position.x, band_top}, {shadow.size.x, shadow.end().y - band_top}});
-    draw_box(renderer, shadow, shade, m);
+    draw_box(renderer, shadow, shade, m, look.background.a * m.a >= 0.9);
     renderer.pop_clip();
     draw_box(renderer, panel, look, m);
     Rect2 inner{panel.position + Vec2{6, 6}, panel.size - Vec2{12, 12}};

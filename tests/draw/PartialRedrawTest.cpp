@@ -184,6 +184,21 @@ INSTANTIATE_TEST_SUITE_P(
                  anim->play("intro");
              },
              false},
+        // The same rain under a nearly opaque box and an opaque panel: the
+        // rain is drawn last, cut out of them.
+        Case{"rain behind a nearly opaque box", 1920, 1080, 30,
+             [](Scene& s, Window&, int f) {
+                 if (f != 0) return;
+                 auto* picture = s.root->add<CanvasItem>("Picture");
+                 s.root->move_child(picture, s.panel->index_in_parent());
+                 ASSERT_TRUE(compose_scene_picture("week1_intro1", *picture));
+                 picture->get<AnimationPlayer>("Anim")->play("intro");
+                 auto* box = s.root->add<ColorRect>("Box", Color(0.05, 0.06, 0.1, 0.92));
+                 box->set_corner_radius(12);
+                 box->set_rect({60, 860, 1800, 200});
+                 s.root->move_child(box, s.line->index_in_parent());
+             },
+             false},
         Case{"a resize", 1280, 720, 4,
              [](Scene&, Window& w, int f) {
                  const int sizes[][2] = {{1600, 900}, {1000, 700}, {1920, 1080}, {853, 480}};
@@ -317,6 +332,51 @@ TEST(FlatGroup, ASeeThroughGroupIsMovedLayerByLayer) {
     EXPECT_EQ(a.renderer->commands_drawn(), 2u);
     Likeness l = likeness(a.pixels(), b.pixels(), 24);
     EXPECT_LT(l.far_share, 0.01);
+}
+
+TEST(SparsePictures, RainIsCutOutOfTheNearlyOpaquePanelsOverItAndDrawnLast) {
+    PictureCache::set_resource_dir(data_dir());
+    Window w(1280, 720);
+    if (!w.renderer) GTEST_SKIP() << "no off-screen video driver: " << SDL_GetError();
+    SceneTree tree;
+    auto screen = std::make_unique<CanvasItem>("Screen");
+    CanvasItem* root = screen.get();
+    tree.change_scene_to(std::move(screen), "test/Rain");
+    tree.flush();
+    auto* picture = root->add<CanvasItem>("Picture");
+    ASSERT_TRUE(compose_scene_picture("week1_intro1", *picture));
+    auto* rain = picture->get<CanvasItem>("Rain");
+    ASSERT_NE(rain, nullptr);
+    auto* box = root->add<ColorRect>("Box", Color(0.05, 0.06, 0.1, 0.92));
+    box->set_corner_radius(12);
+    box->set_rect({60, 800, 1800, 240});
+    auto* line = root->add<RichTextLabel>("Line");
+    line->set_rect({100, 840, 1700, 160});
+    line->set_font_size(36);
+    line->set_text("The rain keeps to the street; the box stays still while it falls.");
+    // Inside the box, away from its text; and out in the street.
+    auto at = [&](int x, int y) { return w.pixels()[static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)]; };
+    std::vector<Uint32> inside, street;
+    for (int step = 0; step < 9; ++step) {
+        rain->set_position({0, step * 60.0});
+        w.renderer->draw_changes(tree);
+        while (w.renderer->unfinished()) w.renderer->draw_changes(tree);
+        EXPECT_TRUE(w.renderer->overlays_lifted()) << "step " << step;
+        inside.push_back(at(1180, 680));
+        std::vector<Uint32> all = w.pixels();
+        street.insert(street.end(), all.begin(), all.begin() + 1280 * 400);
+    }
+    for (Uint32 p : inside) EXPECT_EQ(p, inside[0]) << "no rain shows through the box";
+    std::vector<Uint32> first(street.begin(), street.begin() + 1280 * 400), last(street.end() - 1280 * 400, street.end());
+    EXPECT_GT(differing(first, last), 1000) << "the rain falls in the street";
+    // A line with no panel behind it over the rain keeps the rain under it.
+    auto* loose = root->add<RichTextLabel>("Loose");
+    loose->set_rect({100, 100, 1700, 100});
+    loose->set_font_size(36);
+    loose->set_text("A caption over the street");
+    w.renderer->draw_changes(tree);
+    while (w.renderer->unfinished()) w.renderer->draw_changes(tree);
+    EXPECT_FALSE(w.renderer->overlays_lifted());
 }
 
 TEST(SparsePictures, RainBlittedStraightOntoTheWindowLooksAsItDoesThroughTheRenderer) {

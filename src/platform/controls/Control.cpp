@@ -138,7 +138,7 @@ namespace {
 
 }  // namespace
 
-void Control::draw_box(Renderer& renderer, Rect2 r, const BoxStyle& style, Color modulate) {
+void Control::draw_box(Renderer& renderer, Rect2 r, const BoxStyle& style, Color modulate, bool screens) {
     double x0 = std::round(r.position.x), y0 = std::round(r.position.y);
     double x1 = std::round(r.position.x + r.size.x), y1 = std::round(r.position.y + r.size.y);
     double w = x1 - x0, h = y1 - y0;
@@ -175,8 +175,13 @@ void Control::draw_box(Renderer& renderer, Rect2 r, const BoxStyle& style, Color
     int inset = static_cast<int>(std::ceil(scaled.corner_radius)) + 1;
     SDL_Rect cover{0, 0, 0, 0};
     if (solid && px.w > 2 * inset && px.h > 2 * inset) cover = {inset, inset, px.w - 2 * inset, px.h - 2 * inset};
+    // Rain need not show through a panel it would barely show through.
+    constexpr double SCREENING = 0.85;
+    SDL_Rect screen{0, 0, 0, 0};
+    if (screens) screen = {0, 0, px.w, drawn_h};
+    else if (bg.a >= SCREENING) screen = {0, 0, px.w, px.h};
     renderer.draw_texture_at_scale(t, SDL_Rect{0, 0, px.w, drawn_h}, {x0, y0}, tint * Color{1, 1, 1, modulate.a},
-                                   {1, 1}, cover);
+                                   {1, 1}, cover, screen);
 }
 
 void Control::draw_ring(Renderer& renderer, Rect2 r, Color c, double width, double radius, double gap) {

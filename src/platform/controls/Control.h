@@ -103,7 +103,9 @@ public:
     void _draw(Renderer& renderer) override;
 
     // Draws a panel with rounded corners and a border, in canvas coordinates.
-    static void draw_box(Renderer& renderer, Rect2 r, const BoxStyle& style, Color modulate);
+    // `screens`: the box hides the rain under it even where it is see-through
+    // (a shadow right under a panel); a box all but opaque always does.
+    static void draw_box(Renderer& renderer, Rect2 r, const BoxStyle& style, Color modulate, bool screens = false);
     // An outline ring around `r`, `gap` pixels outside it.
     static void draw_ring(Renderer& renderer, Rect2 r, Color c, double width, double radius, double gap);
 

@@ -226,6 +226,7 @@ void Renderer::emit(Command c) {
     }
     if (empty(c.bounds)) return;
     c.opaque = empty(c.opaque) ? SDL_Rect{0, 0, 0, 0} : intersect(c.opaque, c.bounds);
+    c.screen = empty(c.screen) ? c.opaque : unite(intersect(c.screen, c.bounds), c.opaque);
     if (!recording_) {
         execute(c, nullptr);
         apply_clip();
@@ -272,7 +273,7 @@ void Renderer::draw_texture(SDL_Texture* texture, const SDL_Rect* src, Rect2 des
 }
 
 void Renderer::draw_texture_at_scale(SDL_Texture* texture, const SDL_Rect& src, Vec2 at, Color m, Vec2 stretch,
-                                     SDL_Rect opaque) {
+                                     SDL_Rect opaque, SDL_Rect screen) {
     if (!texture || m.a <= 0 || src.w <= 0 || src.h <= 0) return;
     Command cmd;
     cmd.texture = texture;
@@ -285,6 +286,7 @@ void Renderer::draw_texture_at_scale(SDL_Texture* texture, const SDL_Rect& src, 
     cmd.alpha = m.a8();
     if (!empty(opaque) && cmd.alpha == 255 && stretch.x == 1 && stretch.y == 1)
         cmd.opaque = {x + opaque.x, y + opaque.y, opaque.w, opaque.h};
+    if (!empty(screen) && stretch.x == 1 && stretch.y == 1) cmd.screen = {x + screen.x, y + screen.y, screen.w, screen.h};
     emit(cmd);
 }
 
@@ -581,6 +583,82 @@ void Renderer::drop_covered() {
     frame_ = std::move(kept);
 }
 
+namespace {
+
+// What of `a` lies outside `b`: up to four rectangles.
+void subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>* out) {
+    SDL_Rect i = intersect(a, b);
+    if (empty(i)) {
+        out->push_back(a);
+        return;
+    }
+    if (i.y > a.y) out->push_back({a.x, a.y, a.w, i.y - a.y});
+    if (i.y + i.h < a.y + a.h) out->push_back({a.x, i.y + i.h, a.w, a.y + a.h - (i.y + i.h)});
+    if (i.x > a.x) out->push_back({a.x, i.y, i.x - a.x, i.h});
+    if (i.x + i.w < a.x + a.w) out->push_back({i.x + i.w, i.y, a.x + a.w - (i.x + i.w), i.h});
+}
+
+}  // namespace
+
+void Renderer::lift_overlays() {
+    // Rain over a story picture changes at every jump, and the dialogue box,
+    // its text and the buttons over the rain would be blended again each
+    // time. Panels that are all but opaque need not show the rain beneath
+    // them, so the rain can be drawn last, cut out of them: everything else
+    // then stays the same from jump to jump and is kept in the kept picture.
+    // Only done when nothing over the rain but such panels (and what lies
+    // inside them) meets it; otherwise the frame keeps its order.
+    constexpr std::size_t MAX_SCREENS = 12;
+    lifted_ = false;
+    auto first = std::find_if(frame_.begin(), frame_.end(), [](const Command& c) { return c.sparse != nullptr; });
+    if (first == frame_.end()) return;
+    std::vector<SDL_Rect> screens;
+    std::vector<SDL_Rect> overlays;
+    bool tops = false;
+    for (auto it = first; it != frame_.end(); ++it) {
+        if (it->sparse) {
+            overlays.push_back(it->bounds);
+            continue;
+        }
+        tops = true;
+        if (!empty(it->screen)) screens.push_back(it->screen);
+    }
+    if (!tops || screens.size() > MAX_SCREENS) return;
+    for (auto it = first; it != frame_.end(); ++it) {
+        if (it->sparse) continue;
+        bool meets = std::any_of(overlays.begin(), overlays.end(), [&](const SDL_Rect& o) {
+            return SDL_HasIntersection(&o, &it->bounds);
+        });
+        bool screened = std::any_of(screens.begin(), screens.end(), [&](const SDL_Rect& s) { return contains(s, it->bounds); });
+        if (meets && !screened) return;
+    }
+    std::vector<Command> lifted(frame_.begin(), first);
+    std::vector<Command> rain;
+    for (auto it = first; it != frame_.end(); ++it) {
+        if (!it->sparse) {
+            lifted.push_back(*it);
+            continue;
+        }
+        std::vector<SDL_Rect> pieces{it->bounds};
+        for (const SDL_Rect& s : screens) {
+            std::vector<SDL_Rect> next;
+            for (const SDL_Rect& p : pieces) subtract(p, s, &next);
+            pieces = std::move(next);
+        }
+        for (const SDL_Rect& p : pieces) {
+            Command piece = *it;
+            piece.clip = p;
+            piece.has_clip = true;
+            piece.bounds = p;
+            piece.opaque = piece.screen = {0, 0, 0, 0};
+            rain.push_back(piece);
+        }
+    }
+    lifted.insert(lifted.end(), rain.begin(), rain.end());
+    frame_ = std::move(lifted);
+    lifted_ = true;
+}
+
 std::vector<Renderer::Group> Renderer::groups_of(const std::vector<Command>& commands) const {
     std::vector<Group> groups;
     for (const Command& c : commands) {
@@ -650,6 +728,7 @@ void Renderer::record(SceneTree& tree, Color background, double text_budget_ms) 
     clips_.clear();
     release_flats();
     drop_covered();
+    lift_overlays();
 }
 
 void Renderer::draw_tree(SceneTree& tree, Color background) {

@@ -79,8 +79,11 @@ public:
     // the output one for one, from `at` on the canvas, stretched only by
     // `stretch` (an item's own scale). `opaque`, in the texture's pixels
     // from src's corner, is where it covers everything under it.
+    // `screen`, likewise, is where it is all but opaque: rain and other
+    // mostly clear pictures beneath it need not show there (see lift_overlays).
     void draw_texture_at_scale(SDL_Texture* texture, const SDL_Rect& src, Vec2 at, Color modulate,
-                               Vec2 stretch = {1, 1}, SDL_Rect opaque = {0, 0, 0, 0});
+                               Vec2 stretch = {1, 1}, SDL_Rect opaque = {0, 0, 0, 0},
+                               SDL_Rect screen = {0, 0, 0, 0});
 
     // Clipping nests: the effective clip is the intersection of all pushed.
     void push_clip(Rect2 r);
@@ -112,6 +115,9 @@ public:
     // Commands drawn by the last frame and those a cover left out.
     std::size_t commands_drawn() const { return frame_.size(); }
     std::size_t commands_covered() const { return covered_; }
+    // Whether the last frame drew its mostly clear pictures (rain) last, cut
+    // out of the panels over them, so those panels stayed in the kept picture.
+    bool overlays_lifted() const { return lifted_; }
     // Leading commands of the last frame drawn from the kept picture of
     // what lies under the changing parts (0: none).
     std::size_t commands_from_snapshot() const { return snap_use_; }
@@ -145,6 +151,7 @@ private:
         bool flip = false;
         SDL_Rect bounds{};               // what it can touch: dst within clip and output
         SDL_Rect opaque{};               // what it covers opaquely, within bounds
+        SDL_Rect screen{};               // where it all but hides mostly clear pictures under it
     };
     // A flattened group's picture: its children's commands and the texture
     // they are drawn into (over `area`, the canvas on the output).
@@ -181,6 +188,7 @@ private:
     static std::uint64_t hash_of(const Command& c);
     void replay_in(const std::vector<SDL_Rect>& rects);
     void drop_covered();
+    void lift_overlays();
     std::vector<Group> groups_of(const std::vector<Command>& commands) const;
     bool find_changes(std::vector<SDL_Rect>* rects) const;
     std::uint64_t texture_id(SDL_Texture* t);
@@ -208,6 +216,7 @@ private:
     bool valid_ = false;
     bool last_full_ = true;
     std::size_t covered_ = 0;
+    bool lifted_ = false;
     std::vector<SDL_Rect> changed_;
     // The picture of the frame's first commands, kept while they stay the
     // same: the still backdrop under rain, or under a line that types, is
