@@ -115,8 +115,23 @@ void DialogueBox::_draw(Renderer& renderer) {
         b.border.a *= see_through;
         return b;
     };
-    draw_box(renderer, shadow, faded(story_look::dialogue_shadow()), m);
-    draw_box(renderer, panel, solid_ ? story_look::solid_panel() : faded(story_look::dialogue_panel()), m);
+    // The shadow shows only below the panel: it is drawn in that band, and
+    // the panel takes the shadow's share of darkness into its own opacity,
+    // so the box looks as it did with the shadow under all of it but blends
+    // one full layer a frame instead of two (under rain that is every frame).
+    BoxStyle shade = faded(story_look::dialogue_shadow());
+    BoxStyle look = solid_ ? story_look::solid_panel() : faded(story_look::dialogue_panel());
+    auto over_shade = [&shade](Color c) {
+        c.a = 1 - (1 - c.a) * (1 - shade.background.a);
+        return c;
+    };
+    look.background = over_shade(look.background);
+    look.border = over_shade(look.border);
+    double band_top = panel.end().y - look.corner_radius - 1;
+    renderer.push_clip({{shadow.position.x, band_top}, {shadow.size.x, shadow.end().y - band_top}});
+    draw_box(renderer, shadow, shade, m);
+    renderer.pop_clip();
+    draw_box(renderer, panel, look, m);
     Rect2 inner{panel.position + Vec2{6, 6}, panel.size - Vec2{12, 12}};
     draw_box(renderer, inner, faded(story_look::dialogue_inner()), m);
     RichTextLabel::_draw(renderer);

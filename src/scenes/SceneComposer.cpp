@@ -12,6 +12,7 @@
 #include "platform/audio/AudioPlayer.h"
 #include "platform/controls/Label.h"
 #include "platform/draw/CanvasItem.h"
+#include "platform/draw/FlatGroup.h"
 #include "platform/draw/Sprite.h"
 #include "platform/files/Resources.h"
 #include "platform/scene/AnimationPlayer.h"
@@ -465,7 +466,13 @@ std::string flatten_composition(const SceneComposition& picture, const std::file
 }
 
 void build_composition(const SceneComposition& picture, Node& root) {
-    auto* layers = root.add<CanvasItem>("Layers");
+    // The camera moves "Layers" (and "Front", the parts listed after the
+    // rain that are not a wash over the whole picture) as whole pictures:
+    // a push-in's step stretches the still picture once instead of every
+    // layer. The rain between them falls on the screen itself: unscaled by
+    // the camera, each of its jumps is a plain blend of its tiles.
+    auto* layers = root.add<FlatGroup>("Layers");
+    FlatGroup* front = nullptr;
     const double length = std::max({picture.motion_seconds, picture.leave_after, 0.1});
     struct Moving {
         CanvasItem* item;
@@ -481,9 +488,19 @@ void build_composition(const SceneComposition& picture, Node& root) {
         switch (layer.kind) {
         case SceneLayer::Kind::Part: {
             auto name = layer.part.substr(layer.part.rfind('/') + 1);
-            auto* sprite = layers->add<Sprite>(name, part_picture(layer.part));
             const PartSizes& sizes = part_sizes(layer.part);
             Vec2 size = sizes.drawn;
+            // A still wash over the whole picture (a vignette) listed after
+            // the rain still goes under it: it then stays in the kept picture
+            // under what moves, instead of being blended across the screen
+            // at every jump. Anything else listed after the rain is over it.
+            bool wash = !layer.flicker && !layer.sway && size.x >= CANVAS_W && size.y >= CANVAS_H;
+            CanvasItem* into = layers;
+            if (rain && !wash) {
+                if (!front) front = root.add<FlatGroup>("Front");
+                into = front;
+            }
+            auto* sprite = into->add<Sprite>(name, part_picture(layer.part));
             sprite->set_centered(true);
             // A soft part (a gradient, a wash) drawn small and declared big
             // is rasterised small and scaled up: a quarter of the memory.
@@ -507,18 +524,13 @@ void build_composition(const SceneComposition& picture, Node& root) {
             colour.a *= layer.alpha;
             sprite->set_modulate(colour);
             if (layer.flicker || layer.sway) moving.push_back({sprite, &layer, rest, colour});
-            // A still wash over the whole picture (a vignette) goes under
-            // the rain: it then stays in the kept picture under what moves,
-            // instead of being blended across the screen at every jump.
-            if (rain && !layer.flicker && !layer.sway && size.x >= CANVAS_W && size.y >= CANVAS_H)
-                layers->move_child(rain, static_cast<int>(layers->child_count()) - 1);
             break;
         }
         case SceneLayer::Kind::Rain: {
             // Tiles at their own size, one row more than the canvas needs,
             // fall one tile height and start over, so the streaks never run
             // out. Drawn unscaled, they cost a plain blend and no stretch.
-            rain = layers->add<CanvasItem>("Rain");
+            rain = root.add<CanvasItem>("Rain");
             Vec2 tile = part_size("overlays/rain");
             if (tile.x <= 0 || tile.y <= 0) tile = {CANVAS_W, CANVAS_H};
             rain_height = tile.y;
@@ -547,6 +559,11 @@ void build_composition(const SceneComposition& picture, Node& root) {
         }
     }
 
+    // Captions and labels stay over the rain and the parts in front.
+    int next = layers->index_in_parent() + 1;
+    if (rain) root.move_child(rain, next++);
+    if (front) root.move_child(front, next);
+
     AudioPlayer* sfx = nullptr;
     if (!picture.sfx.empty()) {
         sfx = root.add<AudioPlayer>("Sfx");
@@ -559,10 +576,28 @@ void build_composition(const SceneComposition& picture, Node& root) {
     auto* anim = root.add<AnimationPlayer>("Anim");
     Animation& intro = anim->add_animation("intro", length);
 
-    // The camera: the layers scale about the middle of the canvas.
+    // The camera: the layers zoom about a point a little above the middle
+    // of the canvas, and pan.
     const Vec2 focus{CANVAS_W / 2, CANVAS_H / 2 - 60};
-    auto camera = [focus](double s, double dx) { return Vec2{focus.x * (1 - s) + dx, focus.y * (1 - s)}; };
+    std::vector<FlatGroup*> cameras{layers};
+    if (front) cameras.push_back(front);
+    for (FlatGroup* c : cameras) c->set_focus(focus);
+    auto zoom = [cameras](double z) {
+        for (FlatGroup* c : cameras) c->set_zoom(z);
+    };
+    auto pan = [cameras](Vec2 p) {
+        for (FlatGroup* c : cameras) c->set_pan(p);
+    };
     const double m = picture.motion_seconds;
+    // Under rain the camera moves only when the rain jumps, so the two
+    // share their frames instead of each asking for its own.
+    const double rain_step = RAIN_PERIOD / RAIN_STEPS;
+    auto in_rain_steps = [&](double from, double to) {
+        std::vector<std::pair<double, double>> keys;
+        for (double t = 0; t < m; t += rain_step) keys.push_back({t, from + (to - from) * t / m});
+        keys.push_back({m, to});
+        return keys;
+    };
     // Reduced motion: the picture holds still (no camera, sway, flicker or
     // falling rain), while its animation keeps its length for the sound, the
     // leave and whoever waits on its end.
@@ -574,16 +609,19 @@ void build_composition(const SceneComposition& picture, Node& root) {
         double to = picture.motion == "push-in" ? 1.05 : 1.0;
         // In steps of a canvas pixel at the edges: the picture changes only
         // when a pixel of it would, not at every frame.
-        intro.track([layers, camera](double s) {
-            s = std::round(s * CANVAS_W) / CANVAS_W;
-            layers->set_scale({s, s});
-            layers->set_position(camera(s, 0));
-        }, {{0, from}, {m, to}});
+        auto step = [zoom](double s) { zoom(std::round(s * CANVAS_W) / CANVAS_W); };
+        if (rain)
+            intro.track_step(step, in_rain_steps(from, to));
+        else
+            intro.track(step, {{0, from}, {m, to}});
     } else if (picture.motion == "drift-left" || picture.motion == "drift-right") {
         double dir = picture.motion == "drift-left" ? -1 : 1;
-        layers->set_scale({1.05, 1.05});
-        intro.track_vec2([layers](Vec2 p) { layers->set_position(p); },
-                         {{0, camera(1.05, -40 * dir)}, {m, camera(1.05, 40 * dir)}});
+        zoom(1.05);
+        auto step = [pan](double dx) { pan({std::round(dx), 0}); };
+        if (rain)
+            intro.track_step(step, in_rain_steps(-40 * dir, 40 * dir));
+        else
+            intro.track(step, {{0, -40 * dir}, {m, 40 * dir}});
     }
 
     for (const auto& mv : moving) {

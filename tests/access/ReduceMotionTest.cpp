@@ -4,6 +4,7 @@
 #include "globals/ServicesFixture.h"
 #include "platform/controls/Control.h"
 #include "platform/draw/CanvasItem.h"
+#include "platform/draw/FlatGroup.h"
 #include "platform/scene/AnimationPlayer.h"
 #include "scenes/SceneComposer.h"
 #include "scenes/ScenePictures.h"
@@ -22,8 +23,8 @@ protected:
     std::vector<Vec2> watch(const SceneComposition& picture, bool* anim_runs) {
         Node* holder = tree().root()->add<Node>("Picture");
         build_composition(picture, *holder);
-        auto* layers = dynamic_cast<CanvasItem*>(holder->get_node("Layers"));
-        auto* rain = dynamic_cast<CanvasItem*>(holder->get_node("Layers/Rain"));
+        auto* layers = dynamic_cast<FlatGroup*>(holder->get_node("Layers"));
+        auto* rain = dynamic_cast<CanvasItem*>(holder->get_node("Rain"));
         auto* anim = dynamic_cast<AnimationPlayer*>(holder->get_node("Anim"));
         EXPECT_TRUE(layers && rain && anim);
         std::vector<Vec2> seen;
@@ -31,7 +32,7 @@ protected:
         anim->play("intro");
         for (int i = 0; i < 8; ++i) {
             tree().step(0.25);
-            seen.push_back(layers->position() + layers->scale() * 1000.0);
+            seen.push_back(layers->pan() + Vec2{layers->zoom(), layers->zoom()} * 1000.0);
             seen.push_back(rain->position());
         }
         *anim_runs = anim->is_playing();

@@ -12,6 +12,7 @@
 #include "story/StoryTable.h"
 #include "platform/controls/TextureButton.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/draw/FlatGroup.h"
 #include "platform/draw/Sprite.h"
 #include "platform/scene/AnimationPlayer.h"
 #include "scenes/SceneComposer.h"
@@ -272,18 +273,19 @@ TEST(ScenePictures, TheIntroMovesTheCameraAndRainThenRests) {
     tree->change_scene_to(std::move(root));
     tree->flush();
     auto* anim = picture->get<AnimationPlayer>("Anim");
-    auto* layers = picture->get<CanvasItem>("Layers");
-    auto* rain = picture->get<CanvasItem>("Layers/Rain");
+    auto* layers = picture->get<FlatGroup>("Layers");
+    auto* rain = picture->get<CanvasItem>("Rain");
     ASSERT_TRUE(anim && layers && rain);
     anim->play("intro");
     tree->step(1.0 / 60);
-    Vec2 scale0 = layers->scale(), rain0 = rain->position();
+    double zoom0 = layers->zoom();
+    Vec2 rain0 = rain->position();
     for (int i = 0; i < 30; ++i) tree->step(1.0 / 60);
-    EXPECT_GT(layers->scale().x, scale0.x) << "the push-in moves in";
+    EXPECT_GT(layers->zoom(), zoom0) << "the push-in moves in";
     EXPECT_NE(rain->position().y, rain0.y) << "the rain falls";
     for (int i = 0; i < 60 * 20; ++i) tree->step(1.0 / 60);
     EXPECT_FALSE(anim->is_playing()) << "after its intro the picture is still, so the screen can rest";
-    EXPECT_LE(layers->scale().x, 1.06);
+    EXPECT_LE(layers->zoom(), 1.06);
 }
 
 TEST(ScenePictures, AClientIntroPictureLeavesTheTreeWhenItIsDone) {

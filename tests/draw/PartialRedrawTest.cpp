@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 #include "platform/controls/ColorRect.h"
 #include "platform/controls/RichTextLabel.h"
+#include "platform/draw/FlatGroup.h"
 #include "platform/draw/FontCache.h"
 #include "platform/draw/PictureCache.h"
 #include "platform/draw/Renderer.h"
@@ -32,7 +34,9 @@ namespace {
 std::filesystem::path data_dir() { return std::filesystem::current_path() / "data"; }
 
 struct Window {
-    Window(int w, int h) {
+    // `direct`: mostly clear pictures are blitted straight onto the window's
+    // pixels, as the game's software window does.
+    Window(int w, int h, bool direct = true) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
         window = SDL_CreateWindow("partial", 0, 0, w, h, SDL_WINDOW_RESIZABLE);
@@ -40,6 +44,7 @@ struct Window {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (sdl) renderer = std::make_unique<Renderer>(sdl);
+        if (renderer && direct) renderer->set_direct_target([this] { return SDL_GetWindowSurface(window); });
     }
     ~Window() {
         renderer.reset();
@@ -213,6 +218,140 @@ TEST(PartialRedraw, AFadeMakesNoNewTextRunsAndWhatAPanelCoversIsNotDrawn) {
     EXPECT_GT(w.renderer->commands_covered(), 0u);
     scene.walker->set_position({1310, 520});
     EXPECT_FALSE(w.renderer->draw_changes(scene.tree));
+}
+
+// Mean channel difference, and the share of pixels off by more than `far`.
+struct Likeness {
+    double mean = 0;
+    double far_share = 0;
+};
+
+Likeness likeness(const std::vector<Uint32>& a, const std::vector<Uint32>& b, int far) {
+    Likeness l;
+    if (a.size() != b.size() || a.empty()) return {255, 1};
+    long long sum = 0, n_far = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        int worst = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            int d = std::abs(static_cast<int>((a[i] >> shift) & 0xff) - static_cast<int>((b[i] >> shift) & 0xff));
+            sum += d;
+            worst = std::max(worst, d);
+        }
+        n_far += worst > far;
+    }
+    l.mean = static_cast<double>(sum) / (3.0 * static_cast<double>(a.size()));
+    l.far_share = static_cast<double>(n_far) / static_cast<double>(a.size());
+    return l;
+}
+
+// A still picture of a few layers under a camera, twice: as a flat group
+// zoomed and panned, and as the same layers in an item scaled and moved the
+// same way, which is what the camera did before it was flattened.
+struct CameraScenes {
+    SceneTree flat_tree, layered_tree;
+    FlatGroup* flat = nullptr;
+    CanvasItem* layered = nullptr;
+    std::vector<Sprite*> lanterns;
+
+    explicit CameraScenes(bool backdrop) {
+        for (SceneTree* tree : {&flat_tree, &layered_tree}) {
+            auto screen = std::make_unique<CanvasItem>("Screen");
+            CanvasItem* root = screen.get();
+            tree->change_scene_to(std::move(screen), "test/Camera");
+            tree->flush();
+            CanvasItem* holder = tree == &flat_tree ? static_cast<CanvasItem*>(flat = root->add<FlatGroup>("Layers"))
+                                                    : (layered = root->add<CanvasItem>("Layers"));
+            if (backdrop) holder->add<ColorRect>("Back", Color(0.1, 0.14, 0.24))->set_rect({0, 0, 1920, 1080});
+            auto* lantern = holder->add<Sprite>("Lamp", "debug/lantern.svg");
+            lantern->set_position({500, 400});
+            lantern->set_picture_size({300, 420});
+            lanterns.push_back(lantern);
+            auto* man = holder->add<Sprite>("Man", "assets/game/main/background/shadows/man.svg");
+            man->set_picture_size({0, 600});
+            man->set_position({1200, 560});
+        }
+    }
+    void aim(double zoom, Vec2 pan) {
+        const Vec2 focus{960, 480};
+        flat->set_focus(focus);
+        flat->set_zoom(zoom);
+        flat->set_pan(pan);
+        layered->set_scale({zoom, zoom});
+        layered->set_position(focus * (1 - zoom) + pan);
+    }
+};
+
+TEST(FlatGroup, AZoomedStillPictureIsOneStretchThatLooksLikeItsLayersZoomed) {
+    PictureCache::set_resource_dir(data_dir());
+    Window a(1280, 720), b(1280, 720);
+    if (!a.renderer || !b.renderer) GTEST_SKIP() << "no off-screen video driver: " << SDL_GetError();
+    CameraScenes scenes(true);
+    for (auto [zoom, pan] : {std::pair{1.0, Vec2{0, 0}}, {1.03, Vec2{0, 0}}, {1.05, Vec2{-40, 0}}}) {
+        scenes.aim(zoom, pan);
+        a.renderer->draw_changes(scenes.flat_tree);
+        b.renderer->draw_changes(scenes.layered_tree);
+        if (zoom != 1) {
+            EXPECT_EQ(a.renderer->commands_drawn(), 1u) << "zoom " << zoom;
+        }
+        Likeness l = likeness(a.pixels(), b.pixels(), 24);
+        EXPECT_LT(l.mean, 1.5) << "zoom " << zoom;
+        EXPECT_LT(l.far_share, 0.01) << "zoom " << zoom;
+    }
+    // A change inside the flattened picture shows at once, not the picture
+    // kept from before.
+    for (Sprite* lantern : scenes.lanterns) lantern->set_modulate({1, 0.2, 0.2, 1});
+    a.renderer->draw_changes(scenes.flat_tree);
+    b.renderer->draw_changes(scenes.layered_tree);
+    Likeness l = likeness(a.pixels(), b.pixels(), 24);
+    EXPECT_LT(l.far_share, 0.01);
+}
+
+TEST(FlatGroup, ASeeThroughGroupIsMovedLayerByLayer) {
+    PictureCache::set_resource_dir(data_dir());
+    Window a(1280, 720), b(1280, 720);
+    if (!a.renderer || !b.renderer) GTEST_SKIP() << "no off-screen video driver: " << SDL_GetError();
+    CameraScenes scenes(false);
+    scenes.aim(1.04, {12, 0});
+    a.renderer->draw_changes(scenes.flat_tree);
+    b.renderer->draw_changes(scenes.layered_tree);
+    EXPECT_EQ(a.renderer->commands_drawn(), 2u);
+    Likeness l = likeness(a.pixels(), b.pixels(), 24);
+    EXPECT_LT(l.far_share, 0.01);
+}
+
+TEST(SparsePictures, RainBlittedStraightOntoTheWindowLooksAsItDoesThroughTheRenderer) {
+    PictureCache::set_resource_dir(data_dir());
+    Window direct(1280, 720, true), plain(1280, 720, false);
+    if (!direct.renderer || !plain.renderer) GTEST_SKIP() << "no off-screen video driver: " << SDL_GetError();
+    // One tree a window: a sprite keeps the picture of the renderer it was
+    // first drawn with.
+    SceneTree trees[2];
+    Sprite* rains[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto screen = std::make_unique<CanvasItem>("Screen");
+        CanvasItem* root = screen.get();
+        trees[i].change_scene_to(std::move(screen), "test/Rain");
+        trees[i].flush();
+        root->add<ColorRect>("Back", Color(0.2, 0.25, 0.4))->set_rect({0, 0, 1920, 1080});
+        rains[i] = root->add<Sprite>("Rain", "scenes/parts/overlays/rain.svg");
+        rains[i]->set_centered(false);
+        rains[i]->set_position({300, -120});
+    }
+    auto draw_both = [&] {
+        direct.renderer->draw_changes(trees[0]);
+        plain.renderer->draw_changes(trees[1]);
+    };
+    draw_both();
+    auto tile = direct.renderer->pictures().get("scenes/parts/overlays/rain.svg");
+    EXPECT_NE(tile->sparse, nullptr) << "rain is mostly clear and kept encoded";
+    std::vector<Uint32> shown = direct.pixels();
+    EXPECT_GT(likeness(shown, std::vector<Uint32>(shown.size(), shown[shown.size() - 1]), 8).far_share, 0.005)
+        << "the rain shows";
+    EXPECT_EQ(differing(shown, plain.pixels()), 0);
+    // Faded, it goes through the renderer like any picture.
+    for (Sprite* rain : rains) rain->set_modulate({1, 1, 1, 0.5});
+    draw_both();
+    EXPECT_EQ(differing(direct.pixels(), plain.pixels()), 0);
 }
 
 }  // namespace

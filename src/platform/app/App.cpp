@@ -206,6 +206,12 @@ bool App::init() {
         return false;
     }
     renderer_ = std::make_unique<Renderer>(sdl_renderer_);
+    if (!gpu_) {
+        // The software renderer draws into these pixels; some pictures are
+        // blitted onto them directly (see Renderer::set_direct_target).
+        if (window_) renderer_->set_direct_target([this] { return SDL_GetWindowSurface(window_); });
+        else renderer_->set_direct_target([this] { return surface_; });
+    }
     gui_ = std::make_unique<Gui>(tree_);
     // Pictures only the old screen held are let go when screens change.
     tree_.scene_changed.connect([this](const std::string&) {

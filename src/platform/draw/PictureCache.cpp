@@ -182,7 +182,11 @@ std::string size_key(const std::string& path, int w, int h) {
 
 }  // namespace
 
-PictureCache::PictureCache(SDL_Renderer* renderer) : renderer_(renderer) { live_caches().push_back(this); }
+PictureCache::PictureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    live_caches().push_back(this);
+}
 
 PictureCache::~PictureCache() {
     std::erase(live_caches(), this);
@@ -191,6 +195,7 @@ PictureCache::~PictureCache() {
     for (auto& [key, pic] : pictures_) {
         if (pic->texture) Renderer::destroy_texture(pic->texture);
         pic->texture = nullptr;
+        pic->sparse.reset();
     }
     for (auto& [key, tex] : silhouettes_)
         if (tex) Renderer::destroy_texture(tex);
@@ -264,6 +269,28 @@ SDL_Surface* PictureCache::load_surface(const std::string& resolved, int width, 
     s = to_rgba(s);
     if (s && opaque) *opaque = fully_opaque(s);
     return s;
+}
+
+std::shared_ptr<SDL_Surface> PictureCache::sparse_copy(SDL_Surface* surface) const {
+    // Only large pictures repay the encoding, and only where at least three
+    // pixels in four are wholly clear.
+    constexpr int MIN_PIXELS = 256 * 256;
+    if (!software_ || !surface || surface->w * surface->h < MIN_PIXELS ||
+        surface->format->format != SDL_PIXELFORMAT_RGBA32)
+        return nullptr;
+    long clear = 0;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) clear += row[x * 4 + 3] == 0;
+    }
+    if (clear * 4 < 3L * surface->w * surface->h) return nullptr;
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!copy) return nullptr;
+    SDL_SetSurfaceBlendMode(copy, SDL_BLENDMODE_BLEND);
+    // Encoded at its first blit, for the window's pixel format; the plain
+    // pixels are let go then.
+    SDL_SetSurfaceRLE(copy, 1);
+    return std::shared_ptr<SDL_Surface>(copy, SDL_FreeSurface);
 }
 
 SDL_Texture* PictureCache::upload(SDL_Surface* surface) {
@@ -352,6 +379,7 @@ bool PictureCache::make_texture(Picture& pic, std::string* error) {
     }
     if (pic.texture) Renderer::destroy_texture(pic.texture);
     pic.texture = upload(s);
+    pic.sparse = opaque ? nullptr : sparse_copy(s);
     pic.texture_width = s->w;
     pic.texture_height = s->h;
     pic.texture_scale = t;
@@ -529,6 +557,7 @@ void PictureCache::release_unused() {
             if (own[p] == 1) {
                 if (p->texture) Renderer::destroy_texture(p->texture);
                 p->texture = nullptr;
+                p->sparse.reset();
                 gone_shapes.insert(size_key((p->placeholder ? "?" : "") + p->path, p->texture_width, p->texture_height));
             }
             --own[p];
@@ -550,8 +579,11 @@ std::size_t PictureCache::texture_bytes() const {
     std::unordered_set<const Picture*> seen;
     std::size_t bytes = 0;
     for (auto& [key, pic] : pictures_)
-        if (pic->texture && seen.insert(pic.get()).second)
+        if (pic->texture && seen.insert(pic.get()).second) {
             bytes += static_cast<std::size_t>(pic->texture_width) * static_cast<std::size_t>(pic->texture_height) * 4;
+            // Its encoded copy holds at most a quarter of the pixels.
+            if (pic->sparse) bytes += static_cast<std::size_t>(pic->sparse->w) * static_cast<std::size_t>(pic->sparse->h);
+        }
     return bytes;
 }
 

@@ -26,6 +26,10 @@ struct Picture {
     int texture_width = 0, texture_height = 0;  // size the texture was rasterised at
     bool placeholder = false;
     bool opaque = false;                        // every pixel fully opaque
+    // On the software renderer, a picture that is mostly see-through (rain
+    // streaks) is also kept run-length encoded: drawn unscaled and untinted,
+    // blending it then costs its visible pixels, not its whole rectangle.
+    std::shared_ptr<SDL_Surface> sparse;
     std::string path;                           // resource path with its extension
     // What the texture was made for: the size asked (canvas units, 0 for the
     // natural size), how much larger than that it is drawn at rest, and the
@@ -95,6 +99,8 @@ private:
                               bool* opaque = nullptr) const;
     std::shared_ptr<Picture> placeholder(const std::string& resource_path, int width, int height);
     SDL_Texture* upload(SDL_Surface* surface);
+    // The encoded copy for a mostly see-through surface, or null.
+    std::shared_ptr<SDL_Surface> sparse_copy(SDL_Surface* surface) const;
     double wanted_scale(double boost) const;
     // (Re)makes the picture's texture at the present scale; false with the
     // reason when its file cannot be read.
@@ -104,6 +110,7 @@ private:
     const Mask* mask_of(const Picture& picture);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     double scale_ = 1;
     std::unordered_map<std::string, std::shared_ptr<Picture>> pictures_;
     std::unordered_map<std::string, SDL_Texture*> silhouettes_;

@@ -1,10 +1,16 @@
 #include "platform/draw/RasterCache.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "platform/files/FileCalls.h"
 #include "platform/files/Portable.h"
@@ -34,6 +40,155 @@ std::filesystem::path& dir_storage() {
     return dir;
 }
 
+constexpr std::string_view ENTRY_END = ".raster";
+constexpr std::string_view TEMP_END = ".tmp";
+
+// A temporary file older than this whose writer has gone is a crash's
+// leftover; no raster takes anywhere near as long to write.
+constexpr auto ABANDONED_AFTER = std::chrono::hours(24);
+
+// What this run knows of the folder's entries. The folder is listed (and
+// cleared when over the budget) on a thread of its own, so no frame waits
+// for it; stores may come from more than one thread, so all of this is kept
+// under the lock.
+struct Usage {
+    std::mutex mutex;
+    bool known = false;    // the total has been learned in this run
+    bool listing = false;  // the worker lists the folder now
+    bool stuck = false;    // entries that could not be removed keep the total over the budget
+    std::uint64_t total = 0;
+    std::int64_t pending = 0;  // what stores and removals changed while the worker listed
+    std::uint64_t budget = RasterCache::DEFAULT_BUDGET;
+    std::thread worker;
+    std::atomic<bool> stop{false};
+
+    // The counters outlive the worker, which counts into them.
+    Usage() { RasterCache::counters(); }
+    // Leaving the game stops a clearing half done: what is left waits for
+    // the next run.
+    ~Usage() {
+        stop = true;
+        if (worker.joinable()) worker.join();
+    }
+};
+
+Usage& usage() {
+    static Usage u;
+    return u;
+}
+
+bool all_digits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writer's process id when `name` is a temporary file of a store
+// (".<entry>.<pid>-<serial>.tmp").
+std::optional<std::uint64_t> temporary_writer(std::string_view name) {
+    if (name.size() <= 1 + TEMP_END.size() || name.front() != '.' || !name.ends_with(TEMP_END)) return std::nullopt;
+    name = name.substr(1, name.size() - 1 - TEMP_END.size());
+    std::size_t end = name.rfind(ENTRY_END);
+    if (end == std::string_view::npos) return std::nullopt;
+    std::size_t after = end + ENTRY_END.size();
+    if (!RasterCache::is_entry_name(name.substr(0, after)) || after >= name.size() || name[after] != '.')
+        return std::nullopt;
+    std::string_view writer = name.substr(after + 1);
+    std::size_t dash = writer.find('-');
+    if (dash == std::string_view::npos || !all_digits(writer.substr(0, dash)) || !all_digits(writer.substr(dash + 1)) ||
+        dash > 19)
+        return std::nullopt;
+    return std::stoull(std::string(writer.substr(0, dash)));
+}
+
+// Lists the folder, so the entries' total is known again, and removes a
+// crash's leftover temporaries. When the entries are over the budget the
+// least recently used go until three quarters of it remain; `keep` (the
+// entry just written) never goes, nor does an entry read or written again
+// since the listing. Only plain files directly in the folder are looked at:
+// a link or a folder inside could lead elsewhere. Runs on the worker.
+void list_and_prune(std::filesystem::path dir, std::uint64_t budget, std::filesystem::path keep) {
+    namespace fs = std::filesystem;
+    Usage& u = usage();
+    struct Found {
+        fs::file_time_type used;
+        std::uint64_t size;
+        fs::path path;
+    };
+    std::vector<Found> entries;
+    std::uint64_t total = 0;
+    long pruned = 0;
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end && !u.stop; it.increment(ec)) {
+        std::string name = path_to_utf8(it->path().filename());
+        bool entry = RasterCache::is_entry_name(name);
+        std::optional<std::uint64_t> writer = entry ? std::nullopt : temporary_writer(name);
+        if (!entry && !writer) continue;
+        std::optional<PlainFile> file = plain_file(it->path());
+        if (!file) continue;
+        if (writer) {
+            std::error_code e;
+            if (now - file->modified > ABANDONED_AFTER && !process_is_running(*writer)) fs::remove(it->path(), e);
+            continue;
+        }
+        total += file->size;
+        entries.push_back({file->modified, file->size, it->path()});
+    }
+    if (total > budget) {
+        std::sort(entries.begin(), entries.end(), [](const Found& a, const Found& b) { return a.used < b.used; });
+        const std::uint64_t target = budget / 4 * 3;
+        for (const Found& f : entries) {
+            if (total <= target || u.stop) break;
+            if (f.path == keep) continue;
+            std::optional<PlainFile> still = plain_file(f.path);
+            if (still && still->modified != f.used) continue;
+            std::error_code e;
+            bool removed = still && fs::remove(f.path, e);
+            // Gone already (another run cleared it first) counts as gone.
+            if (e) continue;
+            total -= f.size;
+            if (removed) ++pruned;
+        }
+    }
+    std::lock_guard lock(u.mutex);
+    std::int64_t now_total = static_cast<std::int64_t>(total) + u.pending;
+    u.total = now_total > 0 ? static_cast<std::uint64_t>(now_total) : 0;
+    u.pending = 0;
+    u.known = true;
+    u.listing = false;
+    u.stuck = total > budget;
+    ++RasterCache::counters().listings;
+    RasterCache::counters().pruned += pruned;
+}
+
+// A store that wrote `written` bytes to `path`, where an entry of `replaced`
+// bytes was before. The folder is listed at the run's first store and when
+// the running figure passes the budget; a figure left over it (entries that
+// could not be removed) waits for the next run rather than listing again at
+// every store.
+void count_store(const std::filesystem::path& path, std::uint64_t written, std::uint64_t replaced) {
+    Usage& u = usage();
+    std::lock_guard lock(u.mutex);
+    if (u.listing) {
+        u.pending += static_cast<std::int64_t>(written) - static_cast<std::int64_t>(replaced);
+        return;
+    }
+    if (u.known) u.total = u.total - std::min(u.total, replaced) + written;
+    if ((u.known && u.total <= u.budget) || u.stuck || u.stop) return;
+    // The worker before has finished: it cleared `listing` as its last step.
+    if (u.worker.joinable()) u.worker.join();
+    u.listing = true;
+    u.worker = std::thread(list_and_prune, RasterCache::dir(), u.budget, path);
+}
+
+void count_removal(std::uint64_t bytes) {
+    Usage& u = usage();
+    std::lock_guard lock(u.mutex);
+    if (u.listing)
+        u.pending -= static_cast<std::int64_t>(bytes);
+    else if (u.known)
+        u.total -= std::min(u.total, bytes);
+}
+
 std::string hex(std::uint64_t v) {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
@@ -42,7 +197,54 @@ std::string hex(std::uint64_t v) {
 
 }  // namespace
 
-void RasterCache::set_dir(std::filesystem::path dir) { dir_storage() = std::move(dir); }
+void RasterCache::set_dir(std::filesystem::path dir) {
+    // A listing of the folder before finishes first: its figure is of that folder.
+    wait_until_idle();
+    Usage& u = usage();
+    std::lock_guard lock(u.mutex);
+    dir_storage() = std::move(dir);
+    u.known = u.stuck = false;
+    u.total = 0;
+    u.pending = 0;
+}
+
+void RasterCache::wait_until_idle() {
+    Usage& u = usage();
+    std::thread worker;
+    {
+        std::lock_guard lock(u.mutex);
+        worker = std::move(u.worker);
+    }
+    if (worker.joinable()) worker.join();
+}
+
+void RasterCache::set_budget(std::uint64_t bytes) {
+    Usage& u = usage();
+    std::lock_guard lock(u.mutex);
+    u.budget = bytes ? bytes : DEFAULT_BUDGET;
+}
+
+std::uint64_t RasterCache::budget() {
+    Usage& u = usage();
+    std::lock_guard lock(u.mutex);
+    return u.budget;
+}
+
+// "<hash>-<bytes>-<width>x<height>.raster", as entry_path() names them.
+bool RasterCache::is_entry_name(std::string_view name) {
+    if (!name.ends_with(ENTRY_END) || name.size() < 17) return false;
+    std::string_view hash = name.substr(0, 16);
+    if (!std::all_of(hash.begin(), hash.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }) ||
+        name[16] != '-')
+        return false;
+    std::string_view rest = name.substr(17, name.size() - 17 - ENTRY_END.size());
+    std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos) return false;
+    std::string_view size = rest.substr(dash + 1);
+    std::size_t x = size.find('x');
+    return all_digits(rest.substr(0, dash)) && x != std::string_view::npos && all_digits(size.substr(0, x)) &&
+           all_digits(size.substr(x + 1));
+}
 
 const std::filesystem::path& RasterCache::dir() { return dir_storage(); }
 
@@ -106,13 +308,17 @@ SDL_Surface* RasterCache::load(std::string_view svg_bytes, int asked_width, int 
         ++counters().misses;
         return nullptr;
     }
+    std::uint64_t file_size = 0;
     auto reject = [&] {
         ++counters().rejected;
-        std::filesystem::remove(path, ec);
+        if (std::filesystem::remove(path, ec)) count_removal(file_size);
         return nullptr;
     };
-    std::uint64_t file_size = std::filesystem::file_size(path, ec);
-    if (ec) return reject();
+    file_size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        file_size = 0;
+        return reject();
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return reject();
     Header h{};
@@ -135,6 +341,10 @@ SDL_Surface* RasterCache::load(std::string_view svg_bytes, int asked_width, int 
         return reject();
     }
     if (opaque) *opaque = h.opaque != 0;
+    // The entry's time says when it was last used, so the budget clears the
+    // pictures of a window size no longer played at first. A folder that
+    // refuses the touch only makes that order rougher.
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
     ++counters().hits;
     return s;
 }
@@ -158,6 +368,8 @@ bool RasterCache::store(std::string_view svg_bytes, int asked_width, int asked_h
     h.opaque = opaque ? 1 : 0;
     std::string_view pixels(static_cast<const char*>(rgba->pixels), row * static_cast<std::size_t>(rgba->h));
     h.checksum = hash(pixels);
+    std::optional<PlainFile> before = plain_file(path);
+    std::uint64_t replaced = before ? before->size : 0;
     bool ok = false;
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -172,8 +384,10 @@ bool RasterCache::store(std::string_view svg_bytes, int asked_width, int asked_h
     // a miss, caught by the size and checksum on the next read.
     if (ok) ok = file_calls::replace(tmp, path);
     if (!ok) std::filesystem::remove(tmp, ec);
-    if (ok) ++counters().written;
-    return ok;
+    if (!ok) return false;
+    ++counters().written;
+    count_store(path, sizeof h + pixels.size(), replaced);
+    return true;
 }
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 
 #include "platform/draw/BoxCache.h"
 #include "platform/draw/CanvasItem.h"
+#include "platform/draw/FlatGroup.h"
 #include "platform/draw/FontCache.h"
 #include "platform/draw/PictureCache.h"
 #include "platform/scene/SceneTree.h"
@@ -112,6 +113,8 @@ Renderer::~Renderer() {
     fonts_.reset();
     boxes_.reset();
     if (snapshot_) SDL_DestroyTexture(snapshot_);
+    for (auto& [group, flat] : flats_)
+        if (flat.texture) SDL_DestroyTexture(flat.texture);
     std::erase(live_renderers(), this);
 }
 
@@ -124,12 +127,15 @@ void Renderer::destroy_texture(SDL_Texture* texture) {
 void Renderer::forget(SDL_Texture* t) {
     ids_.erase(t);
     // A texture let go in the middle of recording is not drawn from.
-    if (recording_)
-        for (Command& c : frame_)
+    auto drop = [t](std::vector<Command>& commands) {
+        for (Command& c : commands)
             if (c.texture == t) {
                 c.texture = nullptr;
                 c.dst = c.bounds = c.opaque = {0, 0, 0, 0};
             }
+    };
+    if (recording_) drop(frame_);
+    for (auto& [group, flat] : flats_) drop(flat.inner);
 }
 
 std::uint64_t Renderer::texture_id(SDL_Texture* t) {
@@ -297,6 +303,9 @@ void Renderer::draw_picture(const Picture& picture, Rect2 dest, Color modulate, 
         cmd.blend = SDL_BLENDMODE_NONE;
         cmd.opaque = cmd.dst;
     }
+    bool plain = cmd.alpha == 255 && cmd.color.r == 255 && cmd.color.g == 255 && cmd.color.b == 255 && !flip_h;
+    if (picture.sparse && plain && cmd.dst.w == picture.sparse->w && cmd.dst.h == picture.sparse->h)
+        cmd.sparse = picture.sparse.get();
     emit(cmd);
 }
 
@@ -351,6 +360,7 @@ void Renderer::apply_clip() {
 // --- running the commands ---
 
 void Renderer::execute(const Command& c, const SDL_Rect* within) {
+    if (c.flat && c.flat->stale) render_flat(*c.flat);
     SDL_Rect clip = c.has_clip ? c.clip : SDL_Rect{0, 0, out_w_, out_h_};
     if (within) clip = intersect(clip, *within);
     if (empty(clip)) return;
@@ -362,16 +372,63 @@ void Renderer::execute(const Command& c, const SDL_Rect* within) {
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
         return;
     }
+    if (c.sparse && direct_target_ && !SDL_GetRenderTarget(sdl_)) {
+        if (SDL_Surface* target = direct_target_()) {
+            // Straight onto the renderer's pixels, after what it has queued.
+            SDL_RenderFlush(sdl_);
+            SDL_Rect kept;
+            SDL_GetClipRect(target, &kept);
+            SDL_SetClipRect(target, &clip);
+            SDL_Rect dst = c.dst;
+            bool drawn = SDL_BlitSurface(c.sparse, c.has_src ? &c.src : nullptr, target, &dst) == 0;
+            SDL_SetClipRect(target, &kept);
+            if (drawn) return;
+        }
+    }
     SDL_SetTextureBlendMode(c.texture, c.blend);
     SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
     SDL_SetTextureAlphaMod(c.texture, c.alpha);
     const SDL_Rect* src = c.has_src ? &c.src : nullptr;
+    SDL_Rect cropped_src, cropped_dst;
+    if (crop_stretch(c, clip, &cropped_src, &cropped_dst)) {
+        if (c.flip)
+            SDL_RenderCopyEx(sdl_, c.texture, &cropped_src, &cropped_dst, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+        else
+            SDL_RenderCopy(sdl_, c.texture, &cropped_src, &cropped_dst);
+        return;
+    }
     // The plain copy is far cheaper than the general one on the software
     // renderer, which would build a rotated copy even for no rotation.
     if (c.flip)
         SDL_RenderCopyEx(sdl_, c.texture, src, &c.dst, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
     else
         SDL_RenderCopy(sdl_, c.texture, src, &c.dst);
+}
+
+bool Renderer::crop_stretch(const Command& c, const SDL_Rect& clip, SDL_Rect* src, SDL_Rect* dst) const {
+    // A stretched picture reaching past the output's edge (a push-in's
+    // backdrop) would be stretched whole into a scratch copy by the software
+    // renderer and then clipped: two full passes and an allocation each time.
+    // Only the part that shows is stretched instead.
+    SDL_Rect s = c.src;
+    if (!c.has_src && SDL_QueryTexture(c.texture, nullptr, nullptr, &s.w, &s.h) != 0) return false;
+    if (!c.has_src) s.x = s.y = 0;
+    if ((s.w == c.dst.w && s.h == c.dst.h) || c.dst.w <= 0 || c.dst.h <= 0) return false;
+    SDL_Rect out{0, 0, out_w_, out_h_};
+    if (contains(out, c.dst)) return false;
+    SDL_Rect v = intersect(intersect(c.dst, out), clip);
+    if (empty(v)) return false;
+    double kx = s.w / static_cast<double>(c.dst.w), ky = s.h / static_cast<double>(c.dst.h);
+    // Mirrored, the left of the output shows the right of the picture.
+    double left = c.flip ? c.dst.x + c.dst.w - (v.x + v.w) : v.x - c.dst.x;
+    int x0 = s.x + static_cast<int>(std::lround(left * kx));
+    int x1 = s.x + static_cast<int>(std::lround((left + v.w) * kx));
+    int y0 = s.y + static_cast<int>(std::lround((v.y - c.dst.y) * ky));
+    int y1 = s.y + static_cast<int>(std::lround((v.y + v.h - c.dst.y) * ky));
+    if (x1 <= x0 || y1 <= y0) return false;
+    *src = {x0, y0, x1 - x0, y1 - y0};
+    *dst = v;
+    return true;
 }
 
 void Renderer::replay_all() {
@@ -421,6 +478,7 @@ std::uint64_t Renderer::hash_of(const Command& c) {
     h = mix(h, c.has_clip ? rect_bits(c.clip) : 2);
     h = mix(h, (static_cast<std::uint64_t>(c.color.r) << 24) | (c.color.g << 16) | (c.color.b << 8) | c.color.a);
     h = mix(h, (static_cast<std::uint64_t>(c.alpha) << 8) | (static_cast<std::uint64_t>(c.blend) << 1) | c.flip);
+    if (c.content) h = mix(h, c.content);
     return h;
 }
 
@@ -433,16 +491,28 @@ void Renderer::prepare_snapshot() {
     if (fits && !snap_hashes_.empty() && snap_hashes_.size() < now.size() &&
         std::equal(snap_hashes_.begin(), snap_hashes_.end(), now.begin())) {
         snap_use_ = snap_hashes_.size();
+        ++snap_frames_;
     } else {
-        snap_hashes_.clear();
         // What stayed the same since the last frame, from the bottom up, is
         // likely to stay so: keep its picture when something above changes.
         std::size_t same = 0;
         while (same < now.size() && same < last_hashes_.size() && now[same] == last_hashes_[same]) ++same;
-        if (same >= MIN_SNAPSHOT_COMMANDS && same < now.size()) {
+        // A kept picture that served several frames and now moved as a
+        // whole (a push-in's step under falling rain) is kept again at once
+        // from the same items: waiting a frame to see them hold still would
+        // draw them twice for every step.
+        std::size_t kept = snap_hashes_.size();
+        if (fits && snap_frames_ >= 2 && worth_keeping(kept) && kept < now.size() && same < kept &&
+            std::equal(snap_owners_.begin(), snap_owners_.end(), frame_.begin(),
+                       [](const void* owner, const Command& c) { return owner == c.owner; }))
+            same = kept;
+        snap_hashes_.clear();
+        snap_owners_.clear();
+        snap_frames_ = 0;
+        if (worth_keeping(same) && same < now.size()) {
             if (!snapshot_ || snap_w_ != out_w_ || snap_h_ != out_h_) {
                 if (snapshot_) SDL_DestroyTexture(snapshot_);
-                snapshot_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, out_w_, out_h_);
+                snapshot_ = SDL_CreateTexture(sdl_, opaque_format(), SDL_TEXTUREACCESS_TARGET, out_w_, out_h_);
                 snap_w_ = out_w_;
                 snap_h_ = out_h_;
                 if (snapshot_) SDL_SetTextureBlendMode(snapshot_, SDL_BLENDMODE_NONE);
@@ -455,11 +525,32 @@ void Renderer::prepare_snapshot() {
                 SDL_RenderSetClipRect(sdl_, nullptr);
                 SDL_SetRenderTarget(sdl_, target);
                 snap_hashes_.assign(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(same));
+                for (std::size_t i = 0; i < same; ++i) snap_owners_.push_back(frame_[i].owner);
                 snap_use_ = same;
             }
         }
     }
     last_hashes_ = std::move(now);
+}
+
+Uint32 Renderer::opaque_format() const {
+    // Pictures that are copied whole onto the output (the kept picture, a
+    // flattened group) are made in the output's own format: the software
+    // renderer then copies rows instead of converting every pixel.
+    if (direct_target_)
+        if (SDL_Surface* target = direct_target_(); target && SDL_BYTESPERPIXEL(target->format->format) == 4)
+            return target->format->format;
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+bool Renderer::worth_keeping(std::size_t commands) const {
+    // Several layers, or one that is stretched (a zoomed picture), cost more
+    // to draw again than the kept picture costs to copy.
+    if (commands >= MIN_SNAPSHOT_COMMANDS) return true;
+    for (std::size_t i = 0; i < commands && i < frame_.size(); ++i)
+        if (frame_[i].flat || (frame_[i].has_src && (frame_[i].src.w != frame_[i].dst.w || frame_[i].src.h != frame_[i].dst.h)))
+            return true;
+    return false;
 }
 
 void Renderer::drop_covered() {
@@ -540,6 +631,7 @@ bool Renderer::unfinished() const { return fonts_->deferred(); }
 void Renderer::record(SceneTree& tree, Color background, double text_budget_ms) {
     settle_pictures();
     drawn_once_ = true;
+    ++frame_number_;
     clips_.clear();
     frame_.clear();
     background_ = tree.transparent_background() ? Color(0, 0, 0, 0) : background;
@@ -556,6 +648,7 @@ void Renderer::record(SceneTree& tree, Color background, double text_budget_ms) 
     recording_ = false;
     owner_ = nullptr;
     clips_.clear();
+    release_flats();
     drop_covered();
 }
 
@@ -602,29 +695,149 @@ bool Renderer::draw_changes(SceneTree& tree, Color background) {
 }
 
 void Renderer::draw_subtree(Node* node, int layer, std::vector<int>* layers_seen) {
-    // `layer` is the layer being drawn; nodes under a CanvasLayer belong to
-    // that layer, everything else to layer 0.
-    struct Frame {
-        static void walk(Renderer& r, Node* n, int drawing, int current, std::vector<int>* seen) {
-            if (auto* cl = dynamic_cast<CanvasLayer*>(n)) {
-                if (!cl->visible()) return;
-                current = cl->layer();
-                if (seen) seen->push_back(current);
-            }
-            auto* ci = dynamic_cast<CanvasItem*>(n);
-            if (ci && !ci->visible()) return;
-            if (ci && current == drawing) {
-                r.owner_ = ci;
-                ci->_draw(r);
-            }
-            std::vector<Node*> kids = CanvasItem::children_in_draw_order(n);
-            bool clip = ci && ci->clips_children();
-            if (clip) r.push_clip(ci->clip_rect());
-            for (Node* k : kids) walk(r, k, drawing, current, seen);
-            if (clip) r.pop_clip();
-        }
+    walk(node, layer, 0, layers_seen);
+}
+
+void Renderer::walk(Node* n, int drawing, int current, std::vector<int>* seen) {
+    // `drawing` is the layer being drawn; nodes under a CanvasLayer belong
+    // to that layer, everything else to layer 0.
+    if (auto* cl = dynamic_cast<CanvasLayer*>(n)) {
+        if (!cl->visible()) return;
+        current = cl->layer();
+        if (seen) seen->push_back(current);
+    }
+    auto* ci = dynamic_cast<CanvasItem*>(n);
+    if (ci && !ci->visible()) return;
+    if (auto* group = dynamic_cast<FlatGroup*>(n); group && current == drawing && group->moved()) {
+        draw_flat(*group, drawing, current, seen);
+        return;
+    }
+    if (ci && current == drawing) {
+        owner_ = ci;
+        ci->_draw(*this);
+    }
+    std::vector<Node*> kids = CanvasItem::children_in_draw_order(n);
+    bool clip = ci && ci->clips_children();
+    if (clip) push_clip(ci->clip_rect());
+    for (Node* k : kids) walk(k, drawing, current, seen);
+    if (clip) pop_clip();
+}
+
+void Renderer::draw_flat(FlatGroup& group, int drawing, int current, std::vector<int>* seen) {
+    // The children's commands, recorded apart as they lie at rest.
+    std::vector<Command> outer;
+    outer.swap(frame_);
+    std::vector<SDL_Rect> outer_clips;
+    outer_clips.swap(clips_);
+    owner_ = &group;
+    group._draw(*this);
+    for (Node* k : CanvasItem::children_in_draw_order(&group)) walk(k, drawing, current, seen);
+    std::vector<Command> inner;
+    inner.swap(frame_);
+    frame_.swap(outer);
+    clips_.swap(outer_clips);
+    owner_ = &group;
+
+    // The zoom and pan, in output pixels.
+    const double z = group.zoom();
+    const Vec2 f = offset_ + group.focus() * scale_;
+    const Vec2 pan = group.pan() * scale_;
+    auto moved = [&](const SDL_Rect& r) {
+        int x0 = static_cast<int>(std::lround(f.x + (r.x - f.x) * z + pan.x));
+        int y0 = static_cast<int>(std::lround(f.y + (r.y - f.y) * z + pan.y));
+        int x1 = static_cast<int>(std::lround(f.x + (r.x + r.w - f.x) * z + pan.x));
+        int y1 = static_cast<int>(std::lround(f.y + (r.y + r.h - f.y) * z + pan.y));
+        return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     };
-    Frame::walk(*this, node, layer, 0, layers_seen);
+    SDL_Rect area = intersect(to_output(Rect2(0, 0, CANVAS_WIDTH, CANVAS_HEIGHT)), SDL_Rect{0, 0, out_w_, out_h_});
+    bool opaque = !empty(area) && std::any_of(inner.begin(), inner.end(), [&](const Command& c) {
+        return !empty(c.opaque) && contains(c.opaque, area);
+    });
+    if (!opaque) {
+        // Layer by layer, each moved: a see-through picture made flat would
+        // blend its edges twice.
+        for (Command c : inner) {
+            c.dst = moved(c.dst);
+            if (c.has_clip) c.clip = moved(c.clip);
+            c.opaque = {0, 0, 0, 0};
+            c.bounds = intersect(c.dst, SDL_Rect{0, 0, out_w_, out_h_});
+            if (c.has_clip) c.bounds = intersect(c.bounds, c.clip);
+            if (!clips_.empty()) {
+                c.clip = c.has_clip ? intersect(c.clip, clips_.back()) : clips_.back();
+                c.has_clip = true;
+                c.bounds = intersect(c.bounds, clips_.back());
+            }
+            if (!empty(c.bounds)) frame_.push_back(c);
+        }
+        return;
+    }
+    Flat& flat = flats_[&group];
+    flat.frame = frame_number_;
+    if (!flat.texture || flat.w != area.w || flat.h != area.h) {
+        if (flat.texture) destroy_texture(flat.texture);
+        flat.texture = SDL_CreateTexture(sdl_, opaque_format(), SDL_TEXTUREACCESS_TARGET, area.w, area.h);
+        flat.w = area.w;
+        flat.h = area.h;
+        flat.hash = 0;
+        if (!flat.texture) {
+            flats_.erase(&group);
+            return;
+        }
+        SDL_SetTextureBlendMode(flat.texture, SDL_BLENDMODE_NONE);
+    }
+    std::uint64_t hash = mix(0x51ed27, rect_bits(area));
+    for (const Command& c : inner) hash = mix(hash, hash_of(c));
+    if (hash != flat.hash || flat.stale) {
+        flat.hash = hash;
+        flat.stale = true;
+    }
+    flat.area = area;
+    flat.inner = std::move(inner);
+    Command cmd;
+    cmd.texture = flat.texture;
+    cmd.flat = &flat;
+    cmd.content = hash;
+    cmd.dst = moved(area);
+    cmd.color = {255, 255, 255, 255};
+    cmd.blend = SDL_BLENDMODE_NONE;
+    cmd.opaque = cmd.dst;
+    emit(cmd);
+}
+
+void Renderer::render_flat(Flat& flat) {
+    SDL_Texture* target = SDL_GetRenderTarget(sdl_);
+    if (SDL_SetRenderTarget(sdl_, flat.texture) != 0) return;
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    // The texture starts at the canvas's corner on the output.
+    const int out_w = out_w_, out_h = out_h_;
+    out_w_ = flat.w;
+    out_h_ = flat.h;
+    auto shifted = [&](SDL_Rect r) { return SDL_Rect{r.x - flat.area.x, r.y - flat.area.y, r.w, r.h}; };
+    for (Command c : flat.inner) {
+        if (!c.texture && c.color.a == 0) continue;
+        c.dst = shifted(c.dst);
+        c.clip = shifted(c.clip);
+        execute(c, nullptr);
+    }
+    out_w_ = out_w;
+    out_h_ = out_h;
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderTarget(sdl_, target);
+    flat.stale = false;
+}
+
+void Renderer::release_flats() {
+    // A group not drawn this frame (off screen, hidden, gone) lets go of its picture.
+    for (auto it = flats_.begin(); it != flats_.end();) {
+        if (it->second.frame != frame_number_) {
+            if (it->second.texture) destroy_texture(it->second.texture);
+            it = flats_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 }  // namespace qm

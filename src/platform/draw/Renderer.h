@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,7 @@ namespace qm {
 
 class SceneTree;
 class Node;
+class FlatGroup;
 class PictureCache;
 class FontCache;
 class BoxCache;
@@ -114,14 +116,23 @@ public:
     // what lies under the changing parts (0: none).
     std::size_t commands_from_snapshot() const { return snap_use_; }
 
+    // The software renderer's own pixels (the window's surface, or the
+    // off-screen one), for what is blitted straight onto them: encoded
+    // see-through pictures. Unset, everything goes through the renderer.
+    void set_direct_target(std::function<SDL_Surface*()> target) { direct_target_ = std::move(target); }
+
     // Caches call this instead of SDL_DestroyTexture, so no frame keeps or
     // compares a texture that is gone.
     static void destroy_texture(SDL_Texture* texture);
 
 private:
+    struct Flat;
     struct Command {
         const void* owner = nullptr;
         SDL_Texture* texture = nullptr;  // null: a fill
+        SDL_Surface* sparse = nullptr;   // the same pixels encoded, for a plain blit
+        Flat* flat = nullptr;            // a flattened group, drawn into its texture first when stale
+        std::uint64_t content = 0;       // what the texture holds, when that can change
         std::uint64_t texture_id = 0;
         SDL_Rect src{};
         bool has_src = false;
@@ -135,6 +146,17 @@ private:
         SDL_Rect bounds{};               // what it can touch: dst within clip and output
         SDL_Rect opaque{};               // what it covers opaquely, within bounds
     };
+    // A flattened group's picture: its children's commands and the texture
+    // they are drawn into (over `area`, the canvas on the output).
+    struct Flat {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        SDL_Rect area{};
+        std::uint64_t hash = 0;
+        bool stale = true;
+        std::uint64_t frame = 0;
+        std::vector<Command> inner;
+    };
     struct Group {
         const void* owner = nullptr;
         std::uint64_t hash = 0;
@@ -144,9 +166,16 @@ private:
     void apply_clip();
     void settle_pictures();
     void draw_subtree(Node* node, int layer, std::vector<int>* layers_seen);
+    void walk(Node* node, int drawing, int current, std::vector<int>* layers_seen);
+    void draw_flat(FlatGroup& group, int drawing, int current, std::vector<int>* layers_seen);
+    void render_flat(Flat& flat);
+    void release_flats();
+    bool worth_keeping(std::size_t commands) const;
+    Uint32 opaque_format() const;
     void record(SceneTree& tree, Color background, double text_budget_ms = 0);
     void emit(Command c);
     void execute(const Command& c, const SDL_Rect* within);
+    bool crop_stretch(const Command& c, const SDL_Rect& clip, SDL_Rect* src, SDL_Rect* dst) const;
     void replay_all();
     void prepare_snapshot();
     static std::uint64_t hash_of(const Command& c);
@@ -158,6 +187,7 @@ private:
     void forget(SDL_Texture* t);
 
     SDL_Renderer* sdl_;
+    std::function<SDL_Surface*()> direct_target_;
     std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<BoxCache> boxes_;
@@ -185,8 +215,12 @@ private:
     SDL_Texture* snapshot_ = nullptr;
     int snap_w_ = 0, snap_h_ = 0;
     std::vector<std::uint64_t> snap_hashes_;
+    std::vector<const void*> snap_owners_;  // the items whose commands it holds
+    int snap_frames_ = 0;                   // frames it has served since made
     std::vector<std::uint64_t> last_hashes_;
     std::size_t snap_use_ = 0;
+    std::unordered_map<const void*, Flat> flats_;
+    std::uint64_t frame_number_ = 0;
     std::unordered_map<SDL_Texture*, std::uint64_t> ids_;
     std::uint64_t next_id_ = 1;
 };

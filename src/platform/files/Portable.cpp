@@ -1,6 +1,7 @@
 #include "platform/files/Portable.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -13,6 +14,7 @@
 #include <shlobj.h>
 #else
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -117,6 +119,27 @@ fs::path make_temp_dir(const fs::path& base, const std::string& prefix) {
     std::string pattern = path_to_utf8(base / (prefix + "XXXXXX"));
     if (char* made = ::mkdtemp(pattern.data())) return path_from_utf8(made);
     return {};
+#endif
+}
+
+std::optional<PlainFile> plain_file(const fs::path& path) {
+#ifdef _WIN32
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(path, ec)) || ec) return std::nullopt;
+    PlainFile f;
+    f.size = fs::file_size(path, ec);
+    if (ec) return std::nullopt;
+    f.modified = fs::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    return f;
+#else
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    PlainFile f;
+    f.size = static_cast<std::uint64_t>(st.st_size);
+    f.modified = std::chrono::file_clock::from_sys(std::chrono::sys_time<std::chrono::nanoseconds>(
+        std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+    return f;
 #endif
 }
 

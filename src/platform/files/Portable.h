@@ -43,6 +43,15 @@ void unset_env(const std::string& name);
 // only by this user; an empty path when none could be made.
 std::filesystem::path make_temp_dir(const std::filesystem::path& base, const std::string& prefix);
 
+// The size and modification time of a plain file, read in one call (a
+// folder of cached files is listed often enough for a second call to show);
+// nothing for a link, which is not followed, a folder or a missing file.
+struct PlainFile {
+    std::uint64_t size = 0;
+    std::filesystem::file_time_type modified;
+};
+std::optional<PlainFile> plain_file(const std::filesystem::path& path);
+
 // The local time of day for a moment, in the thread-safe form.
 std::tm local_tm(std::time_t when);
 
