@@ -21,6 +21,8 @@
 // QM_BENCH_STAGES=1 prints when each stage of a front-end start was reached.
 //   qm_bench --run typing|bare-typing|rest|screens [WxH]   one run of the loop figures
 //   qm_bench --week-window GAME SCRIPT   the memory of a scripted week played in a window
+//   qm_bench --story-window GAME   the CPU share of a story picture's motion in a window,
+//                                  beside a bare loop drawing as many frames (--run story-floor WxH)
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -35,6 +37,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -366,6 +369,10 @@ Figures run_bare(bool headless) {
 constexpr double TYPE_SECONDS = 4.0;
 constexpr double CHARS_PER_SECOND = 20.0;  // the default text speed, 0.05 s a character
 constexpr double TIMER_SECONDS = 4.0;
+// A story picture's rain jumps nine times in its 0.45 s fall: twenty frames
+// a second.
+constexpr double STORY_FRAMES_PER_SECOND = 20.0;
+constexpr double STORY_FLOOR_SECONDS = 6.0;
 const char* const TYPED_LINE =
     "Good evening. Is this still the lending office? The sign says it opens at night, and the rain says "
     "nobody else is open. I have come a long way, and my shoes are wet, and I would like to sit down.";
@@ -485,20 +492,68 @@ int run_loop_rest() {
     return late < -1e9;
 }
 
+// A bare loop's window of the run's size, on SDL's software renderer as
+// the game has it without a graphics card.
+SDL_Renderer* open_bare_window(SDL_Window** window) {
+    SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    *window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w, window_h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* sdl = *window ? SDL_CreateRenderer(*window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!sdl) std::fprintf(stderr, "bench: no renderer: %s\n", SDL_GetError());
+    return sdl;
+}
+
+void close_bare_window(SDL_Renderer* sdl, SDL_Window* window) {
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+// A bare loop's pacing: `draw` is called with the tick's number each time
+// another of `rate` ticks a second begins, and the loop sleeps in between,
+// still taking events. After a settling second it prints the presents a
+// second and the share of a core over `seconds`.
+void run_paced(double rate, double seconds, const std::function<void(long)>& draw) {
+    double start = wall_now();
+    int presents = 0;
+    long last = -1;
+    double cpu0 = 0, wall0 = 0;
+    bool measuring = false;
+    for (;;) {
+        double t = wall_now() - start;
+        if (!measuring && t >= 1.0) {
+            measuring = true;
+            presents = 0;
+            cpu0 = cpu_now();
+            wall0 = wall_now();
+        }
+        if (t >= 1.0 + seconds) break;
+        long tick = static_cast<long>(t * rate);
+        if (tick != last) {
+            draw(tick);
+            last = tick;
+            ++presents;
+        }
+        double next = (std::floor(t * rate) + 1) / rate - t;
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(next * 1000))))) {
+            while (SDL_PollEvent(&e)) {
+            }
+        }
+    }
+    double wall = wall_now() - wall0;
+    print_pairs({{"presents_per_s", presents / wall}, {"cpu_percent", (cpu_now() - cpu0) / wall * 100.0}});
+}
+
 // The bare loop: draws the same backdrop and line with the same texture
 // filtering and line drawing (the game's text layout), and presents only
 // when another character appears, sleeping in between.
 int run_loop_bare() {
-    SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_VIDEO);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w, window_h,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-    if (!sdl) {
-        std::fprintf(stderr, "bench: no renderer: %s\n", SDL_GetError());
-        return 1;
-    }
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = open_bare_window(&window);
+    if (!sdl) return 1;
     // The same drawing calls the game makes: the renderer and a label drawn
     // by hand, without the scene tree, tweens or the loop around them.
     Renderer renderer(sdl);
@@ -515,39 +570,50 @@ int run_loop_bare() {
         line->_draw(renderer);
         SDL_RenderPresent(sdl);
     };
-    double start = wall_now();
-    int presents = 0, last = -1;
-    double cpu0 = 0, wall0 = 0;
-    bool measuring = false;
-    for (;;) {
-        double t = wall_now() - start;
-        if (!measuring && t >= 1.0) {
-            measuring = true;
-            presents = 0;
-            cpu0 = cpu_now();
-            wall0 = wall_now();
-        }
-        if (t >= 1.0 + TYPE_SECONDS) break;
-        double cycle = length / CHARS_PER_SECOND;
-        int shown = static_cast<int>(std::fmod(t, cycle) * CHARS_PER_SECOND);
-        if (shown != last) {
-            draw(shown);
-            last = shown;
-            ++presents;
-        }
-        // Sleep until the next character is due, still taking events.
-        double next = (std::floor(t * CHARS_PER_SECOND) + 1) / CHARS_PER_SECOND - t;
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(next * 1000))))) {
-            while (SDL_PollEvent(&e)) {
-            }
-        }
+    run_paced(CHARS_PER_SECOND, TYPE_SECONDS, [&](long tick) { draw(static_cast<int>(tick % length)); });
+    close_bare_window(sdl, window);
+    return 0;
+}
+
+// The floor under a story picture's motion: a bare loop that copies one
+// whole-window picture and blends the rain's tiles over it (a tile is a
+// quarter of the window, as the game draws it), in the rain's nine jumps a
+// tile height, twenty frames a second.
+int run_story_floor() {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = open_bare_window(&window);
+    if (!sdl) return 1;
+    std::string parts = Resources::dir().string() + "/scenes/parts/";
+    auto picture = [&](const char* name, int w, int h) -> SDL_Texture* {
+        SDL_RWops* rw = SDL_RWFromFile((parts + name).c_str(), "rb");
+        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        SDL_Texture* t = s ? SDL_CreateTextureFromSurface(sdl, s) : nullptr;
+        if (s) SDL_FreeSurface(s);
+        return t;
+    };
+    const int tile_w = window_w / 2, tile_h = window_h / 2;
+    SDL_Texture* street = picture("backdrops/street.svg", window_w, window_h);
+    SDL_Texture* rain = picture("overlays/rain.svg", tile_w, tile_h);
+    if (!street || !rain) {
+        std::fprintf(stderr, "bench: the street or the rain did not load: %s\n", SDL_GetError());
+        return 1;
     }
-    double wall = wall_now() - wall0;
-    print_pairs({{"presents_per_s", presents / wall}, {"cpu_percent", (cpu_now() - cpu0) / wall * 100.0}});
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    SDL_SetTextureBlendMode(street, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(rain, SDL_BLENDMODE_BLEND);
+    run_paced(STORY_FRAMES_PER_SECOND, STORY_FLOOR_SECONDS, [&](long tick) {
+        SDL_RenderCopy(sdl, street, nullptr, nullptr);
+        int fall = static_cast<int>(tick % 9) * tile_h / 9;
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 2; ++col) {
+                SDL_Rect d{col * tile_w, (row - 1) * tile_h + fall, tile_w, tile_h};
+                SDL_RenderCopy(sdl, rain, nullptr, &d);
+            }
+        SDL_RenderPresent(sdl);
+    });
+    SDL_DestroyTexture(street);
+    SDL_DestroyTexture(rain);
+    close_bare_window(sdl, window);
     return 0;
 }
 
@@ -577,6 +643,40 @@ int run_rest_screens() {
     return 0;
 }
 
+// The game itself started on a script in a real window of `size`, with a
+// user folder of its own: `sample` is called with its pid and the seconds
+// since it started every quarter of a second until it ends.
+struct WindowRun {
+    int exit_code = -1;
+    struct rusage usage {};
+};
+WindowRun play_in_window(const char* game, const char* size, const char* script,
+                         const std::function<void(pid_t, double)>& sample) {
+    WindowRun run;
+    std::string user = bench_user_dir();
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execl(game, game, "--user-dir", user.c_str(), "--fresh-user-dir", "--seed", "7", "--window", size, "--script",
+              script, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int code = 0;
+    for (;;) {
+        pid_t done = wait4(pid, &code, WNOHANG, &run.usage);
+        if (done == pid) break;
+        sample(pid, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        usleep(250000);
+    }
+    run.exit_code = WEXITSTATUS(code);
+    std::error_code ec;
+    std::filesystem::remove_all(user, ec);
+    return run;
+}
+
 // A whole scripted week played by the game itself in a real window, its
 // memory read from the outside every quarter of a second: the peak, and how
 // it moves from the first client (the first time it passes the office's
@@ -586,36 +686,17 @@ int run_week_in_window(const char* game, const char* script) {
         std::printf("a week in a window: no display (run under xvfb-run or a desktop)\n");
         return 0;
     }
-    std::string user = bench_user_dir();
-    pid_t pid = fork();
-    if (pid == 0) {
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execl(game, game, "--user-dir", user.c_str(), "--fresh-user-dir", "--seed", "7", "--window", "1280x720",
-              "--script", script, static_cast<char*>(nullptr));
-        _exit(127);
-    }
     std::vector<double> mb;
-    std::string status = "/proc/" + std::to_string(pid) + "/status";
-    int code = 0;
-    struct rusage usage {};
-    for (;;) {
-        pid_t done = wait4(pid, &code, WNOHANG, &usage);
-        if (done == pid) break;
-        std::FILE* f = std::fopen(status.c_str(), "r");
-        if (f) {
-            char line[256];
-            while (std::fgets(line, sizeof line, f))
-                if (std::strncmp(line, "VmRSS:", 6) == 0) mb.push_back(std::atof(line + 6) / 1024.0);
-            std::fclose(f);
-        }
-        usleep(250000);
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(user, ec);
+    WindowRun run = play_in_window(game, "1280x720", script, [&mb](pid_t pid, double) {
+        std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+        if (!f) return;
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "VmRSS:", 6) == 0) mb.push_back(std::atof(line + 6) / 1024.0);
+        std::fclose(f);
+    });
     if (mb.size() < 8) {
-        std::printf("a week in a window: the run ended too soon (exit %d)\n", WEXITSTATUS(code));
+        std::printf("a week in a window: the run ended too soon (exit %d)\n", run.exit_code);
         return 1;
     }
     // The office with its first client is the first time memory reaches
@@ -630,8 +711,8 @@ int run_week_in_window(const char* game, const char* script) {
     std::printf("a whole week played in a 1280x720 window (%s, exit %d, %.0f s): peak memory %.1f MB (goal: under 120 MB);\n"
                 "  %.1f MB when the office first fills, %.1f MB at the week's end (%+.1f %%; goal: under +10 %%),\n"
                 "  %.1f MB at the most in between\n",
-                std::filesystem::path(script).filename().c_str(), WEXITSTATUS(code), mb.size() * 0.25,
-                usage.ru_maxrss / 1024.0, at_first, mb.back(), (mb.back() / at_first - 1) * 100.0, highest_after);
+                std::filesystem::path(script).filename().c_str(), run.exit_code, mb.size() * 0.25,
+                run.usage.ru_maxrss / 1024.0, at_first, mb.back(), (mb.back() / at_first - 1) * 100.0, highest_after);
     return 0;
 }
 
@@ -665,6 +746,96 @@ double figure(const std::string& text, const std::string& key) {
     auto pos = text.rfind(key + "=");
     if (pos == std::string::npos) return -1;
     return std::atof(text.c_str() + pos + key.size() + 1);
+}
+
+// A story picture with rain and a push-in opened by the game itself in a
+// real window, its first line shown at once, left on screen while the 14 s
+// motion plays; its CPU read from the outside every quarter of a second.
+// The figure is taken from 1.5 s after the start (the game is up and the
+// picture open within half a second, its line shown 0.6 s later) to 13.5 s,
+// still inside the motion, which began when the picture opened.
+const char* const STORY_SCRIPT =
+    "set-global temp_scene week1_intro1\n"
+    "goto game/SceneManager\n"
+    "wait 0.6\n"
+    "press next\n"
+    "wait 16\n"
+    "quit\n";
+constexpr double STORY_FROM = 1.5, STORY_TO = 13.5;
+constexpr int STORY_RUNS = 3;
+
+// The CPU seconds a process has used, all its threads, or -1.
+double process_cpu_seconds(pid_t pid) {
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!f) return -1;
+    char line[1024] = {0};
+    bool read = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    // The name in brackets may hold blanks: the fields are counted after it.
+    const char* after = read ? std::strrchr(line, ')') : nullptr;
+    unsigned long user = 0, system = 0;
+    if (!after || std::sscanf(after + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+        return -1;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// "8.7 % of a core (median of 3; 8.1–9.4" from the runs' figures.
+std::string median_and_range(std::vector<double> v) {
+    if (v.empty()) return "failed (";
+    std::sort(v.begin(), v.end());
+    char b[96];
+    std::snprintf(b, sizeof b, "%.1f %% of a core (median of %zu; %.1f–%.1f", v[v.size() / 2], v.size(), v.front(),
+                  v.back());
+    return b;
+}
+
+int run_story_in_window(const char* self, const char* game) {
+    const char* what = "a story picture's motion (week1_intro1, rain and a push-in";
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::printf("%s) in a window: no display (run under xvfb-run or a desktop)\n", what);
+        return 0;
+    }
+    std::string dir = bench_user_dir();
+    std::string script = dir + "/story_motion.qms";
+    std::FILE* f = dir.empty() ? nullptr : std::fopen(script.c_str(), "w");
+    if (!f || std::fputs(STORY_SCRIPT, f) < 0 || std::fclose(f) != 0) {
+        std::printf("%s): could not write its script in %s\n", what, dir.c_str());
+        return 1;
+    }
+    int failed = 0;
+    for (const char* size : {"1280x720", "1920x1080"}) {
+        std::vector<double> game_cpu, floor_cpu, floor_presents;
+        for (int i = 0; i < STORY_RUNS; ++i) {
+            double t0 = -1, cpu0 = -1, t1 = -1, cpu1 = -1;
+            WindowRun run = play_in_window(game, size, script.c_str(), [&](pid_t pid, double t) {
+                double cpu = process_cpu_seconds(pid);
+                if (cpu < 0) return;
+                if (t >= STORY_FROM && t0 < 0) t0 = t, cpu0 = cpu;
+                if (t <= STORY_TO) t1 = t, cpu1 = cpu;
+            });
+            if (run.exit_code != 0 || t0 < 0 || t1 - t0 < (STORY_TO - STORY_FROM) / 2) {
+                std::printf("%s) in a %s window: run %d failed (exit %d)\n", what, size, i + 1, run.exit_code);
+                ++failed;
+                continue;
+            }
+            game_cpu.push_back((cpu1 - cpu0) / (t1 - t0) * 100.0);
+            std::string bare = run_child(self, {"--run", "story-floor", size});
+            if (figure(bare, "cpu_percent") >= 0) {
+                floor_cpu.push_back(figure(bare, "cpu_percent"));
+                floor_presents.push_back(figure(bare, "presents_per_s"));
+            }
+        }
+        std::printf("%s, %.0f s) in a %s window: %s; goal: under 10 %%)\n", what, STORY_TO - STORY_FROM, size,
+                    median_and_range(game_cpu).c_str());
+        std::sort(floor_presents.begin(), floor_presents.end());
+        std::printf("  the floor, a bare SDL loop copying one whole-window picture and blending 6 rain tiles over it\n"
+                    "  %.0f times a second (%.1f presents/s): %s)\n",
+                    STORY_FRAMES_PER_SECOND, floor_presents.empty() ? -1.0 : floor_presents[floor_presents.size() / 2],
+                    median_and_range(floor_cpu).c_str());
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return failed ? 1 : 0;
 }
 
 // Runs one measurement in a child process and reads its figures line.
@@ -703,6 +874,7 @@ std::string cell(double v, const char* fmt) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--week-window") == 0) return run_week_in_window(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "--story-window") == 0) return run_story_in_window(argv[0], argv[2]);
     // "--run typing 1920x1080": a loop run in a window of that size.
     bool sized = argc == 4 && std::isdigit(static_cast<unsigned char>(argv[3][0]));
     if ((argc == 3 || sized) && std::strcmp(argv[1], "--run") == 0) {
@@ -711,6 +883,7 @@ int main(int argc, char** argv) {
         if (what == "typing") return run_loop_typing();
         if (what == "rest") return run_loop_rest();
         if (what == "bare-typing") return run_loop_bare();
+        if (what == "story-floor") return run_story_floor();
         if (what == "screens") return run_rest_screens();
         return 2;
     }

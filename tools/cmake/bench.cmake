@@ -16,6 +16,7 @@ add_custom_target(bench
   COMMAND $<TARGET_FILE:qm_office_bench> --window 1280x720
   COMMAND $<TARGET_FILE:qm_office_bench> --window 1920x1080
   COMMAND $<TARGET_FILE:qm_bench> --week-window $<TARGET_FILE:quillmoor> ${CMAKE_SOURCE_DIR}/tests/scripts/player_whole_week.qms
+  COMMAND $<TARGET_FILE:qm_bench> --story-window $<TARGET_FILE:quillmoor>
   DEPENDS qm_bench qm_office_bench quillmoor
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   USES_TERMINAL
