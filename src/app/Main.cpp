@@ -121,6 +121,7 @@ int game_main(int argc, char** argv) {
     // Whatever escapes still reaches the player as a message, never as a
     // program that vanishes without a word.
     try {
+        OS::return_large_blocks_promptly();
         return run(argc, argv);
     } catch (const std::exception& e) {
         return fail(std::string("An unexpected error stopped the game: ") + e.what());

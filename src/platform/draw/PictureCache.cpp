@@ -272,8 +272,8 @@ SDL_Surface* PictureCache::load_surface(const std::string& resolved, int width, 
 }
 
 std::shared_ptr<SDL_Surface> PictureCache::sparse_copy(SDL_Surface* surface) const {
-    // Only large pictures repay the encoding, and only where at least three
-    // pixels in four are wholly clear.
+    // Only large pictures repay the encoding, and only where at least nine
+    // pixels in ten are wholly clear (the copy is kept beside the texture).
     constexpr int MIN_PIXELS = 256 * 256;
     if (!software_ || !surface || surface->w * surface->h < MIN_PIXELS ||
         surface->format->format != SDL_PIXELFORMAT_RGBA32)
@@ -283,7 +283,7 @@ std::shared_ptr<SDL_Surface> PictureCache::sparse_copy(SDL_Surface* surface) con
         const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
         for (int x = 0; x < surface->w; ++x) clear += row[x * 4 + 3] == 0;
     }
-    if (clear * 4 < 3L * surface->w * surface->h) return nullptr;
+    if (clear * 10 < 9L * surface->w * surface->h) return nullptr;
     SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!copy) return nullptr;
     SDL_SetSurfaceBlendMode(copy, SDL_BLENDMODE_BLEND);

@@ -490,24 +490,32 @@ void Renderer::prepare_snapshot() {
     for (const Command& c : frame_) now.push_back(hash_of(c));
     snap_use_ = 0;
     bool fits = snapshot_ && snap_w_ == out_w_ && snap_h_ == out_h_ && background_ == last_background_;
-    if (fits && !snap_hashes_.empty() && snap_hashes_.size() < now.size() &&
-        std::equal(snap_hashes_.begin(), snap_hashes_.end(), now.begin())) {
-        snap_use_ = snap_hashes_.size();
+    // How far from `from` on the frame is what the last frame drew.
+    auto unchanged_from = [&](std::size_t from) {
+        while (from < now.size() && from < last_hashes_.size() && now[from] == last_hashes_[from]) ++from;
+        return from;
+    };
+    std::size_t kept = snap_hashes_.size();
+    bool reusable = fits && kept > 0 && kept < now.size() && std::equal(snap_hashes_.begin(), snap_hashes_.end(), now.begin());
+    // A kept picture that has served a while takes in what has since held
+    // still above it (the panels over rain once the line has typed).
+    std::size_t grown = reusable && snap_frames_ >= 2 ? unchanged_from(kept) : kept;
+    if (reusable && (grown == kept || grown >= now.size())) {
+        snap_use_ = kept;
         ++snap_frames_;
     } else {
         // What stayed the same since the last frame, from the bottom up, is
         // likely to stay so: keep its picture when something above changes.
-        std::size_t same = 0;
-        while (same < now.size() && same < last_hashes_.size() && now[same] == last_hashes_[same]) ++same;
+        std::size_t same = reusable ? grown : unchanged_from(0);
         // A kept picture that served several frames and now moved as a
         // whole (a push-in's step under falling rain) is kept again at once
         // from the same items: waiting a frame to see them hold still would
         // draw them twice for every step.
-        std::size_t kept = snap_hashes_.size();
-        if (fits && snap_frames_ >= 2 && worth_keeping(kept) && kept < now.size() && same < kept &&
+        if (!reusable && fits && snap_frames_ >= 2 && worth_keeping(kept) && kept < now.size() && same < kept &&
             std::equal(snap_owners_.begin(), snap_owners_.end(), frame_.begin(),
                        [](const void* owner, const Command& c) { return owner == c.owner; }))
-            same = kept;
+            same = std::max(kept, unchanged_from(kept));
+        if (same >= now.size()) same = kept < now.size() ? kept : 0;
         snap_hashes_.clear();
         snap_owners_.clear();
         snap_frames_ = 0;

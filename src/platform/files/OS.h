@@ -79,6 +79,11 @@ public:
     static std::uint64_t static_memory_bytes();
     static std::uint64_t static_memory_peak_bytes();
     static double process_cpu_seconds();
+    // Asks the C heap to give large blocks (pictures, text runs) back to the
+    // system as soon as they are freed, so the process shrinks again after a
+    // screen full of pictures instead of keeping its highest size. Called
+    // once at start; where the heap offers no such setting it does nothing.
+    static void return_large_blocks_promptly();
 
     // --- developer messages of the platform layer (missing sound files,
     // refused file names, failed links). They go to standard error until

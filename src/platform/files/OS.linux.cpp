@@ -175,6 +175,16 @@ OS::ResidentMemory OS::resident_memory() {
     return figures;
 }
 
+void OS::return_large_blocks_promptly() {
+    // glibc serves a block of 128 KB or more by mapping pages of its own,
+    // given back when it is freed, but once such a block is freed it raises
+    // that limit to the block's size: later pictures of that size then come
+    // from the heap, whose top is rarely free to be given back, and the
+    // process keeps every megabyte it ever held. Setting the limit keeps it.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+}
+
 std::uint64_t OS::static_memory_bytes() {
     struct mallinfo2 info = ::mallinfo2();
     std::uint64_t used = static_cast<std::uint64_t>(info.uordblks) + static_cast<std::uint64_t>(info.hblkhd);

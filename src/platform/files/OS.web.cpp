@@ -50,6 +50,8 @@ OS::ResidentMemory OS::resident_memory() {
     return figures;
 }
 
+void OS::return_large_blocks_promptly() {}
+
 std::uint64_t OS::static_memory_bytes() {
     struct mallinfo info = ::mallinfo();
     std::uint64_t used = static_cast<std::uint64_t>(info.uordblks) + static_cast<std::uint64_t>(info.hblkhd);

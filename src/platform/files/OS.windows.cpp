@@ -66,6 +66,8 @@ OS::ResidentMemory OS::resident_memory() {
     return figures;
 }
 
+void OS::return_large_blocks_promptly() {}
+
 std::uint64_t OS::static_memory_bytes() {
     // The C runtime's heap, walked block by block: the busy ones are what
     // malloc has handed out.
