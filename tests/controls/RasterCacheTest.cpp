@@ -303,7 +303,9 @@ TEST_F(DiskRasters, ClearingTheFolderLeavesWhatIsNotAnEntryAlone) {
     std::vector<std::filesystem::path> foreign = {
         cache_dir / "notes.txt",
         cache_dir / "0123456789abcdef-12-16x16.raster.bak",
-        cache_dir / "0123456789ABCDEF-12-16x16.raster",
+        // (Not the name of the folder below in capitals: on a file system
+        // that ignores case the two would be one.)
+        cache_dir / "0123456789ABCDEF-34-16x16.raster",
         cache_dir / "picture-16x16.raster",
         cache_dir / "0123456789abcdef-12-16x16.raster" / "inside",
         // A store of a process still writing, however old.

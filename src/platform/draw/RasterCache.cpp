@@ -309,8 +309,11 @@ SDL_Surface* RasterCache::load(std::string_view svg_bytes, int asked_width, int 
         return nullptr;
     }
     std::uint64_t file_size = 0;
+    std::ifstream in;
     auto reject = [&] {
         ++counters().rejected;
+        // Windows removes no file that is still open.
+        in.close();
         if (std::filesystem::remove(path, ec)) count_removal(file_size);
         return nullptr;
     };
@@ -319,7 +322,7 @@ SDL_Surface* RasterCache::load(std::string_view svg_bytes, int asked_width, int 
         file_size = 0;
         return reject();
     }
-    std::ifstream in(path, std::ios::binary);
+    in.open(path, std::ios::binary);
     if (!in) return reject();
     Header h{};
     if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, MAGIC, sizeof MAGIC) != 0) return reject();
@@ -340,6 +343,7 @@ SDL_Surface* RasterCache::load(std::string_view svg_bytes, int asked_width, int 
         SDL_FreeSurface(s);
         return reject();
     }
+    in.close();
     if (opaque) *opaque = h.opaque != 0;
     // The entry's time says when it was last used, so the budget clears the
     // pictures of a window size no longer played at first. A folder that
