@@ -123,7 +123,9 @@ fs::path make_temp_dir(const fs::path& base, const std::string& prefix) {
 }
 
 std::optional<PlainFile> plain_file(const fs::path& path) {
-#ifdef _WIN32
+    // The browser's C++ library has no conversion from the system clock to
+    // the file clock; there (and on Windows) the slower portable calls serve.
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(path, ec)) || ec) return std::nullopt;
     PlainFile f;
