@@ -161,7 +161,10 @@ void AnimationPlayer::advance(double delta) {
         playing_ = false;
         return;
     }
-    if (SceneTree* t = tree()) t->request_redraw();
+    // The loop keeps stepping while this plays; what the tracks change asks
+    // for the redraw itself, so a step that changes no pixel draws nothing
+    // (a camera that moves by whole pixels, rain that jumps).
+    if (SceneTree* t = tree()) t->request_frame();
     auto alive = lifetime_token();
     double step = delta * speed_ * speed_scale_;
     double from = position_;
