@@ -846,7 +846,7 @@ void Renderer::draw_flat(FlatGroup& group, int drawing, int current, std::vector
         for (Command c : inner) {
             c.dst = moved(c.dst);
             if (c.has_clip) c.clip = moved(c.clip);
-            c.opaque = {0, 0, 0, 0};
+            c.opaque = c.screen = {0, 0, 0, 0};
             c.bounds = intersect(c.dst, SDL_Rect{0, 0, out_w_, out_h_});
             if (c.has_clip) c.bounds = intersect(c.bounds, c.clip);
             if (!clips_.empty()) {
@@ -865,7 +865,7 @@ void Renderer::draw_flat(FlatGroup& group, int drawing, int current, std::vector
         flat.texture = SDL_CreateTexture(sdl_, opaque_format(), SDL_TEXTUREACCESS_TARGET, area.w, area.h);
         flat.w = area.w;
         flat.h = area.h;
-        flat.hash = 0;
+        flat.stale = true;
         if (!flat.texture) {
             flats_.erase(&group);
             return;
@@ -874,7 +874,7 @@ void Renderer::draw_flat(FlatGroup& group, int drawing, int current, std::vector
     }
     std::uint64_t hash = mix(0x51ed27, rect_bits(area));
     for (const Command& c : inner) hash = mix(hash, hash_of(c));
-    if (hash != flat.hash || flat.stale) {
+    if (hash != flat.hash) {
         flat.hash = hash;
         flat.stale = true;
     }
